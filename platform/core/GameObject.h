@@ -1,0 +1,90 @@
+// A scene object: name, tag, active flag, one node and its components.
+// Created through the Scene (Scene::CreateObject, Instantiate); owned by it.
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+#include "platform/core/Transform.h"
+
+namespace swell {
+
+class GameObject final : public Object {
+public:
+    std::string tag = "Untagged";
+    Transform transform{*this};
+
+    GameObject(Scene& scene, std::string objectName, bool isTemplate);
+    ~GameObject() override;
+
+    Scene& scene() const { return *scene_; }
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void SetActive(bool on);
+    bool CompareTag(std::string_view t) const { return tag == t; }
+    // Templates live outside the running scene: no calls, no physics.
+    bool isTemplate() const { return template_; }
+    bool destroyPending() const { return destroyPending_; }
+
+    template <class T, class... Args>
+    T& AddComponent(Args&&... args) {
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *c;
+        Attach(std::move(c));
+        return ref;
+    }
+    template <class T>
+    T* GetComponent() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t) return t;
+        return nullptr;
+    }
+    template <class T>
+    void GetComponents(std::vector<T*>& out) const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t) out.push_back(t);
+    }
+    // Depth first, this object first; inactive objects are skipped unless asked for.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_ && !template_) return nullptr;
+        if (T* t = GetComponent<T>()) return t;
+        for (Transform* c : transform.children())
+            if (T* t = c->gameObject().GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_ && !template_) return;
+        GetComponents(out);
+        for (Transform* c : transform.children()) c->gameObject().GetComponentsInChildren(out, includeInactive);
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+private:
+    friend class Scene;
+    friend class Transform;
+    friend class Component;
+    void Attach(std::unique_ptr<Component> c);
+    void OnParentChanged();
+    void RefreshActive(bool parentActive);
+
+    Scene* scene_;
+    std::vector<std::unique_ptr<Component>> components_;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    bool template_ = false;
+    bool persistent_ = false;      // survives scene loads
+    bool destroyPending_ = false;
+    size_t sceneIndex_ = 0;        // position in Scene::objects_
+};
+
+template <class T> T* Component::GetComponent() const { return gameObject_->GetComponent<T>(); }
+template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {
+    return gameObject_->GetComponentInChildren<T>(includeInactive);
+}
+
+}  // namespace swell

@@ -1,0 +1,57 @@
+// Base of everything a Ref can point at: game objects and components.
+// - Every object gets an id on construction (copies get a new one) that is never reused
+//   in the process: slots are recycled but each reuse bumps the slot's generation.
+// - ObjectRegistry::Resolve(id) gives the live object or nullptr once it is destroyed.
+// Main thread only.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace swell {
+
+struct ObjectId {
+    uint32_t index = 0;        // slot + 1; zero means none
+    uint32_t generation = 0;
+    constexpr bool IsNone() const { return index == 0; }
+    constexpr uint64_t Value() const { return (uint64_t(generation) << 32) | index; }
+    constexpr bool operator==(const ObjectId&) const = default;
+    constexpr bool operator<(const ObjectId& o) const { return Value() < o.Value(); }
+};
+
+class Object {
+public:
+    std::string name;
+
+    Object();
+    explicit Object(std::string objectName);
+    Object(const Object& other);   // a copy is a new object with a new id
+    Object& operator=(const Object&) = delete;
+    virtual ~Object();
+
+    ObjectId GetId() const { return id_; }
+    uint64_t GetInstanceId() const { return id_.Value(); }
+
+private:
+    ObjectId id_;
+};
+
+class ObjectRegistry {
+public:
+    static ObjectId Register(Object* obj);
+    static void Unregister(ObjectId id);
+    static Object* Resolve(ObjectId id) {
+        if (id.index == 0 || id.index > slots_.size()) return nullptr;
+        const Slot& s = slots_[id.index - 1];
+        return s.generation == id.generation ? s.object : nullptr;
+    }
+    static size_t LiveCount() { return live_; }
+
+private:
+    struct Slot { Object* object = nullptr; uint32_t generation = 0; };
+    static inline std::vector<Slot> slots_;
+    static inline std::vector<uint32_t> free_;
+    static inline size_t live_ = 0;
+};
+
+}  // namespace swell

@@ -1,0 +1,467 @@
+#include "platform/core/Scene.h"
+
+#include <algorithm>
+
+#include "platform/core/Log.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Time.h"
+
+namespace swell {
+namespace {
+constexpr double kEps = 1e-9;
+}
+
+Scene::Scene() : previous_(current_) {
+    current_ = this;
+    Time::Reset();
+    objects_.reserve(1024);
+    components_.reserve(2048);
+    routines_.reserve(64);
+    calls_.reserve(64);
+}
+
+Scene::~Scene() {
+    for (auto& o : objects_)
+        if (o && !o->transform.parent_) pendingDestroy_.push_back(o->GetId());
+    for (ObjectId id : pendingDestroy_)
+        if (auto* o = static_cast<GameObject*>(ObjectRegistry::Resolve(id))) DestroyImmediate(*o);
+    for (auto& r : routines_)
+        if (r.h) r.h.destroy();
+    if (current_ == this) current_ = previous_;
+}
+
+// ---- objects ---------------------------------------------------------------------------
+
+GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
+    auto obj = std::make_unique<GameObject>(*this, std::move(name), parent && parent->template_);
+    GameObject& ref = *obj;
+    ref.sceneIndex_ = objects_.size();
+    objects_.push_back(std::move(obj));
+    if (parent) ref.transform.SetParent(&parent->transform, false);
+    return ref;
+}
+
+GameObject& Scene::CreateTemplate(std::string name, GameObject* parent) {
+    GameObject& t = CreateObject(std::move(name), parent);
+    t.template_ = true;
+    return t;
+}
+
+GameObject& Scene::CloneRecursive(const GameObject& src, GameObject* parent, bool asTemplate,
+                                  std::map<uint64_t, ObjectId>& remap, std::vector<Component*>& created) {
+    GameObject& dst = CreateObject(src.name, parent);
+    dst.template_ = asTemplate;
+    dst.tag = src.tag;
+    dst.transform.localPosition = src.transform.localPosition;
+    dst.transform.localRotation = src.transform.localRotation;
+    dst.transform.localScale = src.transform.localScale;
+    dst.SetActive(src.activeSelf_);
+    remap[src.GetInstanceId()] = dst.GetId();
+    for (auto& c : src.components_) {
+        std::unique_ptr<Component> copy = c->Clone();
+        remap[c->GetInstanceId()] = copy->GetId();
+        created.push_back(copy.get());
+        dst.Attach(std::move(copy));
+    }
+    for (Transform* child : src.transform.children_)
+        CloneRecursive(*child->owner_, &dst, asTemplate, remap, created);
+    return dst;
+}
+
+GameObject& Scene::Instantiate(const GameObject& original, GameObject* parent) {
+    std::map<uint64_t, ObjectId> remap;
+    std::vector<Component*> created;
+    BeginBuild();
+    GameObject* root;
+    {
+        RefRemapScope scope;
+        root = &CloneRecursive(original, parent, parent && parent->template_, remap, created);
+        for (RefBase* r : scope.recorded) {
+            auto it = remap.find(r->id.Value());
+            if (it != remap.end()) r->id = it->second;
+        }
+    }
+    if (!parent) {   // a root copy keeps the original's world placement
+        root->transform.localPosition = original.transform.position();
+        root->transform.localRotation = original.transform.rotation();
+        root->transform.localScale = original.transform.lossyScale();
+    }
+    EndBuild();
+    return *root;
+}
+
+GameObject& Scene::Instantiate(const GameObject& original, Vector3 position, Quaternion rotation, GameObject* parent) {
+    // Place before the creation calls, so OnCreate sees the final position.
+    BeginBuild();
+    GameObject& copy = Instantiate(original, parent);
+    copy.transform.SetPosition(position);
+    copy.transform.SetRotation(rotation);
+    EndBuild();
+    return copy;
+}
+
+void Scene::Destroy(GameObject& obj, float delaySeconds) {
+    if (delaySeconds > 0) {
+        delayedDestroy_.push_back({obj.GetId(), Time::Now() + delaySeconds});
+        return;
+    }
+    if (obj.destroyPending_) return;
+    obj.destroyPending_ = true;
+    pendingDestroy_.push_back(obj.GetId());
+}
+
+void Scene::Destroy(Component& c) {
+    if (c.destroyPending_) return;
+    c.destroyPending_ = true;
+    pendingComponentDestroy_.push_back(&c);
+}
+
+void Scene::DontDestroyOnLoad(GameObject& obj) { obj.transform.root()->owner_->persistent_ = true; }
+
+GameObject* Scene::FindObjectByName(std::string_view name) const {
+    for (auto& o : objects_)
+        if (o && !o->template_ && o->activeInHierarchy_ && !o->destroyPending_ && o->name == name) return o.get();
+    return nullptr;
+}
+
+size_t Scene::ObjectCount() const {
+    size_t n = 0;
+    for (auto& o : objects_) n += o && !o->template_;
+    return n;
+}
+
+void Scene::DestroyTree(GameObject& obj, std::vector<GameObject*>& order) {
+    order.push_back(&obj);
+    for (Transform* c : obj.transform.children_) DestroyTree(*c->owner_, order);
+}
+
+void Scene::DestroyImmediate(GameObject& obj) {
+    std::vector<GameObject*> order;
+    DestroyTree(obj, order);
+    for (GameObject* o : order) {
+        o->destroyPending_ = true;
+        for (auto& c : o->components_)
+            if (c->enableSent_) { c->enableSent_ = false; c->OnDisable(); }
+    }
+    for (GameObject* o : order)
+        for (auto& c : o->components_) {
+            if (c->created_) c->OnDestroy();
+            StopRoutinesOf(*c);
+            CancelCallsOf(*c);
+            if (c->sceneSlot_ < components_.size() && components_[c->sceneSlot_] == c.get())
+                components_[c->sceneSlot_] = nullptr;
+        }
+    if (Transform* p = obj.transform.parent_) {
+        auto& sib = p->children_;
+        sib.erase(std::remove(sib.begin(), sib.end(), &obj.transform), sib.end());
+        obj.transform.parent_ = nullptr;
+    }
+    // Children first, so no node points at a freed parent.
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        GameObject* o = *it;
+        o->transform.children_.clear();
+        size_t idx = o->sceneIndex_;
+        if (idx < objects_.size() && objects_[idx].get() == o) objects_[idx].reset();
+    }
+    dirty_ = true;
+}
+
+// ---- lifecycle delivery ----------------------------------------------------------------
+
+void Scene::OnComponentAttached(Component& c) {
+    c.sceneSlot_ = components_.size();
+    components_.push_back(&c);
+    GameObject& go = *c.gameObject_;
+    if (go.template_) return;
+    if (building_ > 0) {
+        pendingCreate_.push_back(&c);
+        return;
+    }
+    if (go.activeInHierarchy_) {
+        c.created_ = true;
+        c.OnCreate();
+        DeliverEnableState(c);
+    }
+}
+
+void Scene::EndBuild() {
+    if (--building_ > 0) return;
+    std::vector<Component*> pending;
+    pending.swap(pendingCreate_);
+    std::vector<ObjectId> ids;
+    ids.reserve(pending.size());
+    for (Component* c : pending) ids.push_back(c->GetId());
+    for (ObjectId id : ids) {
+        auto* c = static_cast<Component*>(ObjectRegistry::Resolve(id));
+        if (!c || c->created_ || c->destroyPending_ || !c->gameObject_->activeInHierarchy_) continue;
+        c->created_ = true;
+        c->OnCreate();
+        DeliverEnableState(*c);
+    }
+}
+
+void Scene::DeliverEnableState(Component& c) {
+    GameObject& go = *c.gameObject_;
+    bool want = c.created_ && c.enabled_ && go.activeInHierarchy_ && !go.template_ && !go.destroyPending_;
+    if (want && !c.enableSent_) {
+        c.enableSent_ = true;
+        c.OnEnable();
+    } else if (!want && c.enableSent_) {
+        c.enableSent_ = false;
+        c.OnDisable();
+    }
+}
+
+void Scene::DeliverActivation(GameObject& obj) {
+    if (obj.template_) return;
+    // Index loop: a call may add components to this object.
+    for (size_t i = 0; i < obj.components_.size(); ++i) {
+        Component& c = *obj.components_[i];
+        if (obj.activeInHierarchy_ && !c.created_) {
+            if (building_ > 0) continue;   // EndBuild creates it
+            c.created_ = true;
+            c.OnCreate();
+        }
+        if (!obj.activeInHierarchy_) StopRoutinesOf(c);
+        DeliverEnableState(c);
+    }
+}
+
+// ---- scenes ----------------------------------------------------------------------------
+
+void Scene::RegisterScene(int buildIndex, SceneBuilder builder) { builders_[buildIndex] = std::move(builder); }
+
+void Scene::LoadScene(int buildIndex) {
+    if (!builders_.count(buildIndex)) {
+        Log::Error("Scene with build index " + std::to_string(buildIndex) + " is not registered");
+        return;
+    }
+    pendingLoad_ = buildIndex;
+}
+
+void Scene::LoadNow(int buildIndex) {
+    pendingLoad_ = -1;
+    for (FrameSystem* s : systems_) s->OnSceneUnloaded();
+    std::vector<ObjectId> roots;
+    for (auto& o : objects_)
+        if (o && !o->transform.parent_ && !o->persistent_) roots.push_back(o->GetId());
+    // Disable calls for the whole old scene first, then destruction.
+    for (ObjectId id : roots)
+        if (auto* o = static_cast<GameObject*>(ObjectRegistry::Resolve(id))) {
+            std::vector<GameObject*> order;
+            DestroyTree(*o, order);
+            for (GameObject* g : order) {
+                g->destroyPending_ = true;
+                for (auto& c : g->components_)
+                    if (c->enableSent_) { c->enableSent_ = false; c->OnDisable(); }
+            }
+        }
+    for (ObjectId id : roots)
+        if (auto* o = static_cast<GameObject*>(ObjectRegistry::Resolve(id))) DestroyImmediate(*o);
+    Compact();
+    activeBuildIndex_ = buildIndex;
+    BeginBuild();
+    builders_[buildIndex](*this);
+    EndBuild();
+}
+
+// ---- the frame -------------------------------------------------------------------------
+
+void Scene::RunStarts() {
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c && !c->started_ && c->enableSent_) {
+            c->started_ = true;
+            c->OnStart();
+        }
+    }
+}
+
+void Scene::Frame(float unscaledDt) {
+    Time::BeginFrame(unscaledDt);
+    if (pendingLoad_ >= 0) LoadNow(pendingLoad_);
+    RunStarts();
+    for (FrameSystem* s : systems_) s->BeforePhysics();
+
+    physicsAccumulator_ += Time::DeltaTime();
+    int steps = 0;
+    while (physicsAccumulator_ + kEps >= Time::kFixedStep && steps < maxPhysicsStepsPerFrame) {
+        Time::SetInFixedStep(true);
+        size_t n = components_.size();
+        for (size_t i = 0; i < n; ++i)
+            if (Component* c = components_[i]; c && c->started_ && c->enableSent_) c->OnFixedUpdate();
+        for (FrameSystem* s : systems_) s->PhysicsStep();
+        Time::SetInFixedStep(false);
+        physicsAccumulator_ -= Time::kFixedStep;
+        ++steps;
+    }
+    if (steps == maxPhysicsStepsPerFrame && physicsAccumulator_ > Time::kFixedStep)
+        physicsAccumulator_ = 0;   // a long stall: drop the backlog rather than spiral
+
+    size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i)
+        if (Component* c = components_[i]; c && c->started_ && c->enableSent_) c->OnUpdate();
+    RunRoutines();
+    RunTimedCalls();
+    n = components_.size();
+    for (size_t i = 0; i < n; ++i)
+        if (Component* c = components_[i]; c && c->started_ && c->enableSent_) c->OnLateUpdate();
+    for (FrameSystem* s : systems_) s->Render();
+    RunPendingDestroys();
+    if (dirty_) Compact();
+}
+
+void Scene::RunPendingDestroys() {
+    double now = Time::Now();
+    for (auto& d : delayedDestroy_)
+        if (now + kEps >= d.due) {
+            if (auto* o = static_cast<GameObject*>(ObjectRegistry::Resolve(d.id))) Destroy(*o);
+            d.id = {};
+        }
+    std::erase_if(delayedDestroy_, [](const DelayedDestroy& d) { return d.id.IsNone(); });
+
+    if (!pendingComponentDestroy_.empty()) {
+        std::vector<ObjectId> ids;
+        for (Component* c : pendingComponentDestroy_) ids.push_back(c->GetId());
+        pendingComponentDestroy_.clear();
+        for (ObjectId id : ids) {
+            auto* c = static_cast<Component*>(ObjectRegistry::Resolve(id));
+            if (!c) continue;   // went with its object
+            if (c->enableSent_) { c->enableSent_ = false; c->OnDisable(); }
+            if (c->created_) c->OnDestroy();
+            StopRoutinesOf(*c);
+            CancelCallsOf(*c);
+            if (c->sceneSlot_ < components_.size() && components_[c->sceneSlot_] == c) components_[c->sceneSlot_] = nullptr;
+            auto& list = c->gameObject_->components_;
+            list.erase(std::remove_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }), list.end());
+            dirty_ = true;
+        }
+    }
+    // Destruction calls may ask for more destruction; those go too, in order.
+    for (size_t i = 0; i < pendingDestroy_.size(); ++i)
+        if (auto* o = static_cast<GameObject*>(ObjectRegistry::Resolve(pendingDestroy_[i]))) DestroyImmediate(*o);
+    pendingDestroy_.clear();
+}
+
+void Scene::Compact() {
+    size_t w = 0;
+    for (size_t r = 0; r < objects_.size(); ++r)
+        if (objects_[r]) {
+            objects_[r]->sceneIndex_ = w;
+            if (w != r) objects_[w] = std::move(objects_[r]);
+            ++w;
+        }
+    objects_.resize(w);
+    w = 0;
+    for (size_t r = 0; r < components_.size(); ++r)
+        if (Component* c = components_[r]) {
+            c->sceneSlot_ = w;
+            components_[w++] = c;
+        }
+    components_.resize(w);
+    dirty_ = false;
+}
+
+void Scene::RemoveSystem(FrameSystem* s) { systems_.erase(std::remove(systems_.begin(), systems_.end(), s), systems_.end()); }
+
+// ---- routines and delayed calls --------------------------------------------------------
+
+RoutineHandle Scene::StartRoutine(Component& owner, Routine routine) {
+    Routine::Handle h = routine.Release();
+    if (!h) return 0;
+    if (!owner.gameObject_->activeInHierarchy_ || owner.gameObject_->template_) {
+        Log::Error("a routine can't start on an inactive object", owner.gameObject_);
+        h.destroy();
+        return 0;
+    }
+    RoutineHandle id = ++lastRoutine_;
+    routines_.push_back({h, owner.GetId(), id, false, true});
+    h.resume();   // the first step runs at once
+    for (auto& s : routines_)
+        if (s.id == id) {
+            s.running = false;
+            if (h.done() || h.promise().wait == WaitKind::None) s.dead = true;
+            break;
+        }
+    return id;
+}
+
+void Scene::StopRoutine(RoutineHandle id) {
+    if (id == 0) return;
+    for (auto& s : routines_)
+        if (s.id == id) s.dead = true;
+}
+
+void Scene::StopRoutinesOf(const Component& owner) {
+    ObjectId oid = owner.GetId();
+    for (auto& s : routines_)
+        if (s.owner == oid) s.dead = true;
+}
+
+size_t Scene::RunningRoutineCount() const {
+    size_t n = 0;
+    for (auto& s : routines_) n += !s.dead;
+    return n;
+}
+
+void Scene::RunRoutines() {
+    const int64_t frame = Time::FrameCount();
+    const double now = Time::Now();
+    size_t n = routines_.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (routines_[i].dead) continue;
+        if (!ObjectRegistry::Resolve(routines_[i].owner)) { routines_[i].dead = true; continue; }
+        Routine::Handle h = routines_[i].h;
+        auto& p = h.promise();
+        bool ready = p.waitFrame < frame &&
+                     (p.wait == WaitKind::Frame || (p.wait == WaitKind::Seconds && now + kEps >= p.wakeAt));
+        if (!ready) continue;
+        routines_[i].running = true;
+        h.resume();   // may start routines: routines_ can grow
+        routines_[i].running = false;
+        if (h.done() || h.promise().wait == WaitKind::None) routines_[i].dead = true;
+    }
+    bool anyDead = false;
+    for (auto& s : routines_)
+        if (s.dead && !s.running) { s.h.destroy(); s.h = {}; anyDead = true; }
+    if (anyDead) std::erase_if(routines_, [](const RoutineSlot& s) { return !s.h; });
+}
+
+void Scene::CallLater(Component& owner, std::function<void()> fn, float delay, float period, bool repeating) {
+    TimedCall c{owner.GetId(), Time::Now() + delay, period, repeating && period > 0, false, std::move(fn)};
+    (runningCalls_ ? newCalls_ : calls_).push_back(std::move(c));
+}
+
+void Scene::CancelCallsOf(const Component& owner) {
+    ObjectId oid = owner.GetId();
+    for (auto& c : calls_)
+        if (c.owner == oid) c.dead = true;
+    for (auto& c : newCalls_)
+        if (c.owner == oid) c.dead = true;
+}
+
+void Scene::RunTimedCalls() {
+    if (calls_.empty()) return;
+    const double now = Time::Now();
+    runningCalls_ = true;
+    bool anyDead = false;
+    for (size_t i = 0; i < calls_.size(); ++i) {
+        TimedCall& c = calls_[i];
+        if (c.dead) { anyDead = true; continue; }
+        if (!ObjectRegistry::Resolve(c.owner)) { c.dead = anyDead = true; continue; }
+        if (now + kEps < c.due) continue;
+        if (c.repeating)
+            c.due += c.period;   // keep the remainder so a repeating call does not drift
+        else
+            c.dead = anyDead = true;
+        c.fn();
+    }
+    runningCalls_ = false;
+    if (anyDead) std::erase_if(calls_, [](const TimedCall& c) { return c.dead; });
+    if (!newCalls_.empty()) {
+        for (auto& c : newCalls_) calls_.push_back(std::move(c));
+        newCalls_.clear();
+    }
+}
+
+}  // namespace swell

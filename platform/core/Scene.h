@@ -1,0 +1,176 @@
+// The running world: every game object (the loaded scene's, the ones kept across scene
+// loads, and templates), the frame loop, routines, delayed calls and scene loading.
+//
+// One Scene is current at a time (Scene::Current()); the free functions below use it so
+// game code reads like a component engine's. Structure changes made while the frame walks
+// components are safe: new components join the walk next frame, destruction is deferred
+// to the end of the frame (the object still answers until then).
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Routine.h"
+#include "platform/math/Quaternion.h"
+#include "platform/math/Vector3.h"
+
+namespace swell {
+
+// Hooks for the engine's other parts (physics, pointer input, render); all optional.
+class FrameSystem {
+public:
+    virtual ~FrameSystem() = default;
+    virtual void BeforePhysics() {}   // pointer events
+    virtual void PhysicsStep() {}     // after the step's OnFixedUpdate calls
+    virtual void Render() {}
+    virtual void OnSceneUnloaded() {}
+};
+
+using SceneBuilder = std::function<void(Scene&)>;
+
+class Scene {
+public:
+    Scene();
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    static Scene* Current() { return current_; }
+
+    // Objects
+    GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
+    GameObject& CreateTemplate(std::string name, GameObject* parent = nullptr);
+    // Deep copy of `original` (components, children); Refs inside it point into the copy.
+    // The copy is an active scene object unless made under a template parent.
+    GameObject& Instantiate(const GameObject& original, GameObject* parent = nullptr);
+    GameObject& Instantiate(const GameObject& original, Vector3 position, Quaternion rotation,
+                            GameObject* parent = nullptr);
+    void Destroy(GameObject& obj, float delaySeconds = 0);
+    void Destroy(Component& c);
+    void DontDestroyOnLoad(GameObject& obj);
+    GameObject* FindObjectByName(std::string_view name) const;   // active scene objects only
+    template <class T>
+    T* FindComponentInScene() const {
+        for (auto& o : objects_)
+            if (o && !o->template_ && o->activeInHierarchy_ && !o->destroyPending_)
+                if (T* t = o->GetComponent<T>()) return t;
+        return nullptr;
+    }
+    template <class T>
+    void FindComponentsInScene(std::vector<T*>& out) const {
+        for (auto& o : objects_)
+            if (o && !o->template_ && o->activeInHierarchy_ && !o->destroyPending_) o->GetComponents(out);
+    }
+    size_t ObjectCount() const;   // live non-template objects
+
+    // Scene build scope: creation calls of components added inside it wait for its end,
+    // so the builder can set their fields first. Scene loads run their builder inside one.
+    void BeginBuild() { ++building_; }
+    void EndBuild();
+
+    // Scenes by build index; a load takes effect at the start of the next frame.
+    void RegisterScene(int buildIndex, SceneBuilder builder);
+    void LoadScene(int buildIndex);
+    int ActiveSceneBuildIndex() const { return activeBuildIndex_; }
+    bool LoadPending() const { return pendingLoad_ >= 0; }
+
+    // The frame: see Component.h for the order.
+    void Frame(float unscaledDt);
+    void AddSystem(FrameSystem* s) { systems_.push_back(s); }
+    void RemoveSystem(FrameSystem* s);
+    int maxPhysicsStepsPerFrame = 8;
+
+    // Routines and delayed calls (through Component's methods).
+    RoutineHandle StartRoutine(Component& owner, Routine routine);
+    void StopRoutine(RoutineHandle h);
+    void StopRoutinesOf(const Component& owner);
+    void CallLater(Component& owner, std::function<void()> fn, float delay, float period, bool repeating);
+    void CancelCallsOf(const Component& owner);
+    size_t RunningRoutineCount() const;
+
+    // Used by GameObject and Component.
+    void OnComponentAttached(Component& c);
+    void DeliverEnableState(Component& c);
+    void DeliverActivation(GameObject& obj);
+    void DestroyImmediate(GameObject& obj);
+
+private:
+    void LoadNow(int buildIndex);
+    void RunStarts();
+    void RunRoutines();
+    void RunTimedCalls();
+    void RunPendingDestroys();
+    void Compact();
+    GameObject& CloneRecursive(const GameObject& src, GameObject* parent, bool asTemplate,
+                               std::map<uint64_t, ObjectId>& remap, std::vector<Component*>& created);
+    void DestroyTree(GameObject& obj, std::vector<GameObject*>& order);
+
+    static inline Scene* current_ = nullptr;
+    Scene* previous_ = nullptr;
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Component*> components_;   // attach order; nulls compacted at frame end
+    std::vector<Component*> pendingCreate_;
+    int building_ = 0;
+    bool dirty_ = false;
+
+    struct RoutineSlot {
+        Routine::Handle h;
+        ObjectId owner;
+        RoutineHandle id = 0;
+        bool dead = false;
+        bool running = false;
+    };
+    std::vector<RoutineSlot> routines_;
+    RoutineHandle lastRoutine_ = 0;
+
+    struct TimedCall {
+        ObjectId owner;
+        double due = 0;
+        float period = 0;
+        bool repeating = false;
+        bool dead = false;
+        std::function<void()> fn;
+    };
+    std::vector<TimedCall> calls_;
+    std::vector<TimedCall> newCalls_;
+    bool runningCalls_ = false;
+
+    struct DelayedDestroy { ObjectId id; double due; };
+    std::vector<ObjectId> pendingDestroy_;
+    std::vector<DelayedDestroy> delayedDestroy_;
+    std::vector<Component*> pendingComponentDestroy_;
+
+    std::map<int, SceneBuilder> builders_;
+    int activeBuildIndex_ = -1;
+    int pendingLoad_ = -1;
+    std::vector<FrameSystem*> systems_;
+    double physicsAccumulator_ = 0;
+    std::vector<GameObject*> scratchOrder_;
+};
+
+// Free functions over the current scene, for game code.
+inline GameObject& Instantiate(const GameObject& original, GameObject* parent = nullptr) {
+    return Scene::Current()->Instantiate(original, parent);
+}
+inline GameObject& Instantiate(const GameObject& original, Vector3 pos, Quaternion rot, GameObject* parent = nullptr) {
+    return Scene::Current()->Instantiate(original, pos, rot, parent);
+}
+inline void Destroy(GameObject& obj, float delaySeconds = 0) { Scene::Current()->Destroy(obj, delaySeconds); }
+inline void Destroy(Component& c) { Scene::Current()->Destroy(c); }
+inline GameObject* FindObjectByName(std::string_view name) { return Scene::Current()->FindObjectByName(name); }
+template <class T> T* FindComponentInScene() { return Scene::Current()->template FindComponentInScene<T>(); }
+inline void DontDestroyOnLoad(GameObject& obj) { Scene::Current()->DontDestroyOnLoad(obj); }
+
+// Scene loading by build index.
+class SceneManager {
+public:
+    static void LoadScene(int buildIndex) { Scene::Current()->LoadScene(buildIndex); }
+    static int ActiveSceneBuildIndex() { return Scene::Current()->ActiveSceneBuildIndex(); }
+};
+
+}  // namespace swell

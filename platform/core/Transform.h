@@ -1,0 +1,67 @@
+// The node of a game object: local position, rotation and scale relative to its parent,
+// children in order. World values are computed from the parent chain on each read.
+#pragma once
+#include <string_view>
+#include <vector>
+
+#include "platform/math/Quaternion.h"
+#include "platform/math/Vector3.h"
+
+namespace swell {
+
+class GameObject;
+
+class Transform {
+public:
+    Vector3 localPosition;
+    Quaternion localRotation;
+    Vector3 localScale = Vector3::One();
+
+    explicit Transform(GameObject& owner) : owner_(&owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    GameObject& gameObject() const { return *owner_; }
+    Transform* parent() const { return parent_; }
+    Transform* root();
+    // Keeps the world position and rotation by default, like re-parenting in an editor.
+    void SetParent(Transform* newParent, bool worldPositionStays = true);
+    size_t childCount() const { return children_.size(); }
+    Transform* GetChild(size_t i) const { return i < children_.size() ? children_[i] : nullptr; }
+    const std::vector<Transform*>& children() const { return children_; }
+    Transform* Find(std::string_view childName) const;   // direct children only
+    bool IsChildOf(const Transform& other) const;         // true for itself too
+    int GetSiblingIndex() const;
+
+    Vector3 position() const { return parent_ ? parent_->TransformPoint(localPosition) : localPosition; }
+    void SetPosition(Vector3 world) { localPosition = parent_ ? parent_->InverseTransformPoint(world) : world; }
+    Quaternion rotation() const { return parent_ ? parent_->rotation() * localRotation : localRotation; }
+    void SetRotation(Quaternion world) {
+        localRotation = parent_ ? (parent_->rotation().Inverse() * world).Normalized() : world;
+    }
+    Vector3 lossyScale() const { return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale) : localScale; }
+    Vector3 eulerAngles() const { return rotation().EulerAngles(); }
+    void SetEulerAngles(Vector3 deg) { SetRotation(Quaternion::Euler(deg)); }
+    Vector3 localEulerAngles() const { return localRotation.EulerAngles(); }
+    void SetLocalEulerAngles(Vector3 deg) { localRotation = Quaternion::Euler(deg); }
+
+    Vector3 TransformPoint(Vector3 p) const {
+        Vector3 inParent = localPosition + localRotation * Vector3::Scale(localScale, p);
+        return parent_ ? parent_->TransformPoint(inParent) : inParent;
+    }
+    Vector3 InverseTransformPoint(Vector3 world) const;
+    Vector3 TransformDirection(Vector3 d) const { return rotation() * d; }
+    Vector3 forward() const { return rotation() * Vector3::Forward(); }
+    Vector3 right() const { return rotation() * Vector3::Right(); }
+    Vector3 up() const { return rotation() * Vector3::Up(); }
+    void Translate(Vector3 worldDelta) { SetPosition(position() + worldDelta); }
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    GameObject* owner_;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+};
+
+}  // namespace swell

@@ -1,0 +1,40 @@
+// The device: frame rate and vsync wishes, opening a web address, network reachability.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace swell {
+
+enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
+
+class Application {
+public:
+    static int TargetFrameRate() { return targetFrameRate_; }
+    static void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+    static int VSyncCount() { return vSyncCount_; }
+    static void SetVSyncCount(int n) { vSyncCount_ = n < 0 ? 0 : n; }
+
+    // Opens an http(s) address in the user's browser. No shell: the opener is spawned with
+    // the address as its one argument. Other schemes and control characters are refused.
+    // Returns false (and logs) when refused or when the opener could not start.
+    static bool OpenURL(std::string_view url);
+    static bool IsOpenableUrl(std::string_view url);
+    static const std::string& LastOpenedUrl() { return lastOpened_; }
+    // Tests and headless runs record the address instead of starting a browser.
+    static inline bool recordOnly = false;
+
+    // Whether a network other than loopback is up; an override wins when set.
+    static NetworkReachability InternetReachability();
+    static void OverrideReachability(NetworkReachability r) { override_ = int(r); }
+    static void ClearReachabilityOverride() { override_ = -1; }
+
+    static bool IsMobilePlatform() { return false; }
+
+private:
+    static inline int targetFrameRate_ = -1;
+    static inline int vSyncCount_ = 1;
+    static inline int override_ = -1;
+    static inline std::string lastOpened_;
+};
+
+}  // namespace swell

@@ -1,0 +1,56 @@
+// A material: a shader kind and colour properties by name ("_Color" main, "_SColor" shadow).
+// Materials are shared by pointer; copying one makes an independent material.
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/math/Color.h"
+
+namespace swell {
+
+class Material {
+public:
+    std::string name;
+    std::string shader = "toon";   // "toon", "unlit", "water", "shiny"
+
+    Material() = default;
+    Material(std::string materialName, Color main, Color shadow)
+        : name(std::move(materialName)) {
+        SetColor("_Color", main);
+        SetColor("_SColor", shadow);
+    }
+
+    bool HasProperty(std::string_view prop) const {
+        for (auto& p : colors_) if (p.first == prop) return true;
+        return false;
+    }
+    // White when the property is missing, like an unset colour.
+    Color GetColor(std::string_view prop) const {
+        for (auto& p : colors_) if (p.first == prop) return p.second;
+        return Color::White();
+    }
+    void SetColor(std::string_view prop, Color c) {
+        for (auto& p : colors_) if (p.first == prop) { p.second = c; ++version_; return; }
+        colors_.emplace_back(std::string(prop), c);
+        ++version_;
+    }
+    Color color() const { return GetColor("_Color"); }
+    void SetColor(Color c) { SetColor("_Color", c); }
+    const std::vector<std::pair<std::string, Color>>& colors() const { return colors_; }
+    uint32_t version() const { return version_; }
+
+private:
+    std::vector<std::pair<std::string, Color>> colors_;
+    uint32_t version_ = 0;
+};
+
+using MaterialPtr = std::shared_ptr<Material>;
+
+inline MaterialPtr MakeMaterial(std::string name, Color main, Color shadow) {
+    return std::make_shared<Material>(std::move(name), main, shadow);
+}
+
+}  // namespace swell

@@ -1,0 +1,89 @@
+#include "platform/render/ParticleSystem.h"
+
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/math/Mathf.h"
+
+namespace swell {
+
+void ParticleSystem::OnCreate() {
+    particles_.reserve(size_t(maxParticles));
+    rng_ = uint32_t(GetInstanceId() * 2654435761u) | 1u;
+    if (playOnAwake) Play(false);
+}
+
+void ParticleSystem::Play(bool withChildren) {
+    playing_ = true;
+    cycleTime_ = 0;
+    if (burstCount > 0) Emit(burstCount);
+    if (withChildren)
+        for (Transform* c : transform().children())
+            if (auto* ps = c->gameObject().GetComponent<ParticleSystem>()) ps->Play(true);
+}
+
+void ParticleSystem::Stop(bool withChildren) {
+    playing_ = false;
+    if (withChildren)
+        for (Transform* c : transform().children())
+            if (auto* ps = c->gameObject().GetComponent<ParticleSystem>()) ps->Stop(true);
+}
+
+void ParticleSystem::Clear() { particles_.clear(); }
+
+void ParticleSystem::Emit(int count) {
+    auto rnd = [this] {   // xorshift32 in [0, 1]
+        rng_ ^= rng_ << 13; rng_ ^= rng_ >> 17; rng_ ^= rng_ << 5;
+        return float(rng_ >> 8) / float((1u << 24) - 1);
+    };
+    Vector3 origin = transform().position();
+    Quaternion rot = transform().rotation();
+    for (int i = 0; i < count && int(particles_.size()) < maxParticles; ++i) {
+        float yaw = rnd() * 2 * Mathf::Pi;
+        float tilt = rnd() * spreadDegrees * Mathf::Deg2Rad;
+        Vector3 dir{std::sin(tilt) * std::cos(yaw), std::cos(tilt), std::sin(tilt) * std::sin(yaw)};
+        Particle p;
+        p.position = origin;
+        p.velocity = rot * dir * (startSpeed * (0.7f + 0.6f * rnd()));
+        p.lifetime = startLifetime * (0.8f + 0.4f * rnd());
+        p.size = startSize;
+        p.color = startColor;
+        particles_.push_back(p);
+    }
+}
+
+void ParticleSystem::OnUpdate() {
+    float dt = Time::DeltaTime();
+    for (size_t i = 0; i < particles_.size();) {
+        Particle& p = particles_[i];
+        p.age += dt;
+        if (p.age >= p.lifetime) {
+            p = particles_.back();
+            particles_.pop_back();
+            continue;
+        }
+        p.velocity.y -= gravity * dt;
+        p.position += p.velocity * dt;
+        Color base = startColor;
+        if (colorOverLifetimeEnabled) {
+            Color g = colorOverLifetime.Evaluate(p.age / p.lifetime);
+            base = {base.r * g.r, base.g * g.g, base.b * g.b, base.a * g.a};
+        }
+        p.color = base;
+        ++i;
+    }
+    if (!playing_) return;
+    cycleTime_ += dt;
+    if (cycleTime_ >= duration) {
+        if (!looping) { playing_ = false; return; }
+        cycleTime_ -= duration;
+    }
+    if (!emissionEnabled) return;
+    emitCarry_ += rateOverTime * dt;
+    int n = int(emitCarry_);
+    emitCarry_ -= float(n);
+    Emit(n);
+}
+
+}  // namespace swell

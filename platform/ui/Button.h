@@ -1,0 +1,26 @@
+// A button: pressed while the pointer that went down on it is held; clicked when that
+// pointer comes up over it.
+#pragma once
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+
+namespace swell {
+
+class Button final : public Behaviour<Button> {
+public:
+    Event<> onClick;
+    bool interactable = true;
+    bool pressed() const { return pressed_; }
+
+    void OnPointerDown(const PointerEventData&) override { pressed_ = interactable; }
+    void OnPointerUp(const PointerEventData&) override { pressed_ = false; }
+    void OnPointerClick(const PointerEventData&) override {
+        if (interactable) onClick.Raise();
+    }
+    void OnDisable() override { pressed_ = false; }
+
+private:
+    bool pressed_ = false;
+};
+
+}  // namespace swell

@@ -1,0 +1,36 @@
+#include "platform/ui/Canvas.h"
+
+#include <algorithm>
+
+#include "platform/core/GameObject.h"
+
+namespace swell {
+
+float Canvas::ScaleFactor() const {
+    // Fit: reference rects stay on screen in portrait and landscape alike; anchors stretch.
+    return std::min(screenSize.x / referenceResolution.x, screenSize.y / referenceResolution.y);
+}
+
+Canvas* RectTransform::FindCanvas() const {
+    for (Transform* t = &transform(); t; t = t->parent())
+        if (auto* c = t->gameObject().GetComponent<Canvas>()) return c;
+    return nullptr;
+}
+
+Rect RectTransform::ScreenRect() const {
+    Canvas* canvas = FindCanvas();
+    float scale = canvas ? canvas->ScaleFactor() : 1.0f;
+    Rect parent{0, 0, Canvas::screenSize.x, Canvas::screenSize.y};
+    Transform* p = transform().parent();
+    if (p && !(canvas && &canvas->gameObject() == &gameObject()))
+        if (auto* prt = p->gameObject().GetComponent<RectTransform>()) parent = prt->ScreenRect();
+    float ax0 = parent.x + parent.w * anchorMin.x, ax1 = parent.x + parent.w * anchorMax.x;
+    float ay0 = parent.y + parent.h * anchorMin.y, ay1 = parent.y + parent.h * anchorMax.y;
+    float w = (ax1 - ax0) + sizeDelta.x * scale;
+    float h = (ay1 - ay0) + sizeDelta.y * scale;
+    float px = ax0 + (ax1 - ax0) * pivot.x + anchoredPosition.x * scale;
+    float py = ay0 + (ay1 - ay0) * pivot.y + anchoredPosition.y * scale;
+    return {px - w * pivot.x, py - h * pivot.y, w, h};
+}
+
+}  // namespace swell

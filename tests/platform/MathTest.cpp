@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/core/Random.h"
+#include "platform/math/Gradient.h"
+#include "platform/math/Quaternion.h"
+
+using namespace swell;
+
+TEST(Math, EulerDegreesAndNlerpClamped) {
+    Quaternion q = Quaternion::Euler(0, 90, 0);
+    Vector3 v = q * Vector3{0, 0, 1};
+    EXPECT_NEAR(v.x, 1, 1e-5);
+    EXPECT_NEAR(v.z, 0, 1e-5);
+    Quaternion a = Quaternion::Identity();
+    for (float t : {-1.0f, 0.0f}) EXPECT_NEAR(Quaternion::Dot(Quaternion::Nlerp(a, q, t), a), 1, 1e-5) << t;
+    for (float t : {1.0f, 2.0f}) EXPECT_NEAR(std::fabs(Quaternion::Dot(Quaternion::Nlerp(a, q, t), q)), 1, 1e-5) << t;
+    Vector3 e = Quaternion::Euler(10, 20, 30).EulerAngles();
+    EXPECT_NEAR(e.x, 10, 1e-3);
+    EXPECT_NEAR(e.y, 20, 1e-3);
+    EXPECT_NEAR(e.z, 30, 1e-3);
+}
+
+TEST(Math, GradientBlendsBetweenKeysAndClampsOutside) {
+    Gradient g({{Color(1, 0, 0), 0.2f}, {Color(0, 0, 1), 0.8f}});
+    EXPECT_EQ(g.Evaluate(0), Color(1, 0, 0));
+    EXPECT_EQ(g.Evaluate(1), Color(0, 0, 1));
+    Color mid = g.Evaluate(0.5f);
+    EXPECT_NEAR(mid.r, 0.5f, 1e-5);
+    EXPECT_NEAR(mid.b, 0.5f, 1e-5);
+}
+
+TEST(Math, RandomRangesAndSeeding) {
+    Random::Seed(42);
+    bool sawMin = false, sawMaxMinusOne = false;
+    for (int i = 0; i < 10000; ++i) {
+        int v = Random::Range(0, 3);
+        ASSERT_GE(v, 0);
+        ASSERT_LT(v, 3);
+        sawMin |= v == 0;
+        sawMaxMinusOne |= v == 2;
+        float f = Random::Range(1.0f, 2.0f);
+        ASSERT_GE(f, 1.0f);
+        ASSERT_LE(f, 2.0f);
+    }
+    EXPECT_TRUE(sawMin && sawMaxMinusOne);
+    EXPECT_EQ(Random::Range(5, 5), 5);
+    EXPECT_EQ(Random::Range(3.0f, 3.0f), 3.0f);
+    Random::Seed(7);
+    uint32_t a = Random::NextU32();
+    Random::Seed(7);
+    EXPECT_EQ(a, Random::NextU32());
+}
