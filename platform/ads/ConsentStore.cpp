@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/core/FileIO.h"
 #include "platform/core/Log.h"
 
 namespace swell {
@@ -19,20 +20,6 @@ std::optional<ConsentDialogState> StateFromName(const std::string& name) {
     for (auto s : {ConsentDialogState::Unknown, ConsentDialogState::Applies, ConsentDialogState::DoesNotApply})
         if (name == ConsentDialogStateName(s)) return s;
     return std::nullopt;
-}
-
-bool WriteFileSynced(const std::filesystem::path& path, const std::string& data) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    size_t done = 0;
-    while (done < data.size()) {
-        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += size_t(n);
-    }
-    const bool ok = done == data.size() && ::fsync(fd) == 0;
-    return ::close(fd) == 0 && ok;
 }
 
 }  // namespace
@@ -84,16 +71,10 @@ bool ConsentStore::Save(const ConsentRecord& record) const {
     const auto folder = path_.parent_path();
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    auto temp = path_;
-    temp += ".tmp";
-    if (!WriteFileSynced(temp, j.dump() + "\n") || std::rename(temp.c_str(), path_.c_str()) != 0) {
-        Log::Error("LocalAdNetwork: cannot save '" + path_.string() + "': " + std::strerror(errno));
-        std::filesystem::remove(temp, ec);
+    std::string error;
+    if (!WriteFileAtomic(path_.string(), j.dump() + "\n", error)) {
+        Log::Error("LocalAdNetwork: cannot save consent: " + error);
         return false;
-    }
-    if (int dir = ::open(folder.c_str(), O_RDONLY | O_CLOEXEC); dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
     }
     return true;
 }

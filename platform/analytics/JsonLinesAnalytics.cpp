@@ -9,35 +9,17 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "platform/core/FileIO.h"
 #include "platform/core/Log.h"
 
 namespace swell {
 namespace {
-
-// Writes all of `data`; returns the number of bytes that reached the file.
-size_t WriteAll(int fd, const std::string& data) {
-    size_t done = 0;
-    while (done < data.size()) {
-        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += size_t(n);
-    }
-    return done;
-}
 
 bool EndsWithLineBreak(int fd) {
     struct stat st {};
     if (::fstat(fd, &st) != 0 || st.st_size == 0) return true;
     char last = '\n';
     return ::pread(fd, &last, 1, st.st_size - 1) != 1 || last == '\n';
-}
-
-void SyncFolder(const std::filesystem::path& folder) {
-    int fd = ::open(folder.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
 }
 
 }  // namespace
@@ -79,7 +61,7 @@ bool JsonLinesAnalytics::Flush() {
     const bool synced = written == data.size() && ::fsync(fd) == 0;
     const int syncErrno = errno;
     ::close(fd);
-    if (!existed) SyncFolder(path_.parent_path());
+    if (!existed) SyncFolder(path_.parent_path().string());
 
     // Drop the lines that reached the file whole; a torn last line is ended by the next send.
     size_t kept = 0, offset = prefix;

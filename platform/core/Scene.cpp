@@ -17,6 +17,8 @@ Scene::Scene() : previous_(current_) {
     objects_.reserve(1024);
     components_.reserve(2048);
     routines_.reserve(64);
+    startQueue_.reserve(256);
+    startBatch_.reserve(256);
     calls_.reserve(64);
 }
 
@@ -205,6 +207,7 @@ void Scene::DeliverEnableState(Component& c) {
     bool want = c.created_ && c.enabled_ && go.activeInHierarchy_ && !go.template_ && !go.destroyPending_;
     if (want && !c.enableSent_) {
         c.enableSent_ = true;
+        if (!c.started_) startQueue_.push_back(c.GetId());
         c.OnEnable();
     } else if (!want && c.enableSent_) {
         c.enableSent_ = false;
@@ -268,12 +271,17 @@ void Scene::LoadNow(int buildIndex) {
 // ---- the frame -------------------------------------------------------------------------
 
 void Scene::RunStarts() {
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c && !c->started_ && c->enableSent_) {
-            c->started_ = true;
-            c->OnStart();
+    // Components enabled by a start call start in the same pass.
+    while (!startQueue_.empty()) {
+        std::swap(startQueue_, startBatch_);
+        for (ObjectId id : startBatch_) {
+            auto* c = static_cast<Component*>(ObjectRegistry::Resolve(id));
+            if (c && !c->started_ && c->enableSent_) {
+                c->started_ = true;
+                c->OnStart();
+            }
         }
+        startBatch_.clear();
     }
 }
 

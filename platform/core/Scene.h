@@ -115,6 +115,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;   // attach order; nulls compacted at frame end
     std::vector<Component*> pendingCreate_;
+    std::vector<ObjectId> startQueue_, startBatch_;   // enabled, not yet started
     int building_ = 0;
     bool dirty_ = false;
 

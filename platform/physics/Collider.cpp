@@ -20,6 +20,12 @@ void Collider::OnDisable() {
 Bounds BoxCollider::WorldBounds() const {
     // Bounds of the rotated, scaled box: centre ± |R·S| half extents.
     const Transform& t = transform();
+    if (!t.parent() && t.localRotation == Quaternion::Identity()) {   // the common case: a plain root box
+        Vector3 s = t.localScale;
+        Vector3 c = t.localPosition + Vector3::Scale(center, s);
+        Vector3 e{std::fabs(size.x * s.x) * 0.5f, std::fabs(size.y * s.y) * 0.5f, std::fabs(size.z * s.z) * 0.5f};
+        return {c - e, c + e};
+    }
     Vector3 c = t.TransformPoint(center);
     Vector3 s = t.lossyScale();
     Vector3 h{std::fabs(size.x * s.x) * 0.5f, std::fabs(size.y * s.y) * 0.5f, std::fabs(size.z * s.z) * 0.5f};

@@ -11,6 +11,7 @@ TriggerWorld::TriggerWorld(Scene& scene) : previous_(current_), scene_(scene) {
     scene_.AddSystem(this);
     colliders_.reserve(1024);
     proxies_.reserve(1024);
+    sortedEntries_.reserve(1024);
     current_pairs_.reserve(256);
     last_pairs_.reserve(256);
     changed_.reserve(64);
@@ -65,6 +66,13 @@ void TriggerWorld::Step() {
         while (j > 0 && proxies_[j - 1].minX > p.minX) { proxies_[j] = proxies_[j - 1]; --j; }
         proxies_[j] = p;
     }
+    // Keep the colliders in sorted order, so the next step's array starts nearly sorted.
+    sortedEntries_.clear();
+    for (size_t i = 0; i < proxies_.size(); ++i) {
+        sortedEntries_.push_back(colliders_[proxies_[i].entry]);
+        proxies_[i].entry = uint32_t(i);
+    }
+    std::swap(colliders_, sortedEntries_);
     current_pairs_.clear();
     for (size_t i = 0; i < proxies_.size(); ++i) {
         const Proxy& a = proxies_[i];

@@ -48,7 +48,8 @@ private:
     static inline TriggerWorld* current_ = nullptr;
     TriggerWorld* previous_;
     Scene& scene_;
-    std::vector<Entry> colliders_;
+    std::vector<Entry> colliders_;       // sorted by the last step's min x
+    std::vector<Entry> sortedEntries_;
     std::vector<Proxy> proxies_;
     std::vector<Pair> current_pairs_, last_pairs_, changed_;
     std::vector<bool> changedEnter_;

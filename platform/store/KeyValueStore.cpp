@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/FileIO.h"
 #include "platform/core/Log.h"
 
 namespace swell {
@@ -40,15 +41,6 @@ bool ParseInt(std::string_view s, long long lo, long long hi, long long& out) {
     return true;
 }
 
-bool WriteAll(int fd, const std::string& data) {
-    size_t off = 0;
-    while (off < data.size()) {
-        ssize_t n = ::write(fd, data.data() + off, data.size() - off);
-        if (n < 0) { if (errno == EINTR) continue; return false; }
-        off += size_t(n);
-    }
-    return true;
-}
 }  // namespace
 
 KeyValueStore::~KeyValueStore() {
@@ -165,24 +157,11 @@ void KeyValueStore::DeleteAll() {
 
 bool KeyValueStore::Save() {
     if (path_.empty()) { dirty_ = false; return true; }
-    std::string data = Serialize(values_);
-    std::string tmp = path_ + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        Log::Error("store: cannot write " + tmp + ": " + std::strerror(errno));
+    std::string error;
+    if (!WriteFileAtomic(path_, Serialize(values_), error)) {
+        Log::Error("store: saving failed: " + error);
         return false;
     }
-    bool ok = WriteAll(fd, data) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (!ok || std::rename(tmp.c_str(), path_.c_str()) != 0) {
-        Log::Error("store: saving " + path_ + " failed: " + std::strerror(errno));
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    std::string dir = path_.substr(0, path_.find_last_of('/') == std::string::npos ? 0 : path_.find_last_of('/'));
-    if (dir.empty()) dir = ".";
-    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) { ::fsync(dfd); ::close(dfd); }
     dirty_ = false;
     return true;
 }

@@ -1,0 +1,64 @@
+// Per-frame cost of the engine loop: 1,000 components doing light per-frame work and 500
+// trigger colliders moving along the course, at 1/60 s frames (so 0 or 1 physics steps per
+// frame, 0.83 on average). Reports ns per frame and heap allocations per frame after warm-up.
+#include <benchmark/benchmark.h>
+
+#include "bench/AllocationCounter.h"
+#include "platform/backend/Runtime.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/physics/Collider.h"
+
+using namespace swell;
+
+namespace {
+struct Spinner final : Behaviour<Spinner> {
+    float phase = 0;
+    void OnUpdate() override { phase += Time::DeltaTime(); }
+};
+struct Drifter final : Behaviour<Drifter> {
+    float speed = 10;
+    int hits = 0;
+    void OnFixedUpdate() override {
+        Vector3& p = transform().localPosition;
+        p.x += speed * Time::DeltaTime();
+        if (p.x > 1000) p.x -= 1000;   // wrap along the course
+    }
+    void OnTriggerEnter(Collider&) override { ++hits; }
+};
+
+struct EngineWorld {
+    Runtime rt;
+    EngineWorld() {
+        Random::Seed(1);
+        for (int i = 0; i < 500; ++i) {
+            GameObject& go = rt.scene.CreateObject("spinner");
+            go.AddComponent<Spinner>();
+        }
+        for (int i = 0; i < 500; ++i) {
+            GameObject& go = rt.scene.CreateObject("mover");
+            go.transform.localPosition = {Random::Range(0.0f, 1000.0f), Random::Range(0.0f, 10.0f), float(Random::Range(0, 4)) * 10};
+            auto& c = go.AddComponent<BoxCollider>();
+            c.size = {1, 1, 1};
+            c.isTrigger = i % 2 == 0;
+            go.AddComponent<Drifter>().speed = Random::Range(5.0f, 40.0f);
+        }
+        for (int i = 0; i < 120; ++i) rt.scene.Frame(1.0f / 60);   // warm-up: arrays reach their size
+    }
+};
+}  // namespace
+
+static void BM_EngineFrame(benchmark::State& state) {
+    EngineWorld w;
+    long long before = bench::Allocations();
+    long long frames = 0;
+    for (auto _ : state) {
+        w.rt.scene.Frame(1.0f / 60);
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] = double(bench::Allocations() - before) / double(frames);
+    state.counters["colliders"] = double(w.rt.physics.ColliderCount());
+}
+BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();
