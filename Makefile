@@ -17,7 +17,7 @@ build: configure
 
 # With a display: the window. Without one: the headless runner plays a few levels.
 play: build
-	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ] && [ -x $(BUILD)/app/swell-window ]; then \
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ] && $(BUILD)/app/swell --has-window; then \
 	  $(BUILD)/app/swell; \
 	else \
 	  echo "no display: running the headless game (swell --headless)"; \
