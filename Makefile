@@ -4,7 +4,7 @@ PRESET ?= default
 BUILD  := build/$(PRESET)
 CMAKE_FLAGS := $(if $(CI),-DSWELL_WERROR=ON,)
 
-.PHONY: deps configure build play test bench web serve clean
+.PHONY: deps configure build play test bench fuzz web serve clean
 
 deps:
 	@./scripts/install-deps.sh
@@ -29,6 +29,19 @@ test: build
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do $$b; done
+
+# Each fuzz target for FUZZ_SECONDS (default 60) from its seed corpus in fuzz/corpus/<name>;
+# new inputs go to build/fuzz/corpus-<name>, crashes to build/fuzz/crash-<name>-*.
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	@CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSWELL_FUZZ=ON >/dev/null
+	@cmake --build build/fuzz
+	@set -e; for f in build/fuzz/fuzz/fuzz_*; do \
+	  n=$$(basename $$f); n=$${n#fuzz_}; mkdir -p build/fuzz/corpus-$$n; \
+	  echo "== $$n ($(FUZZ_SECONDS) s)"; \
+	  $$f -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 -artifact_prefix=build/fuzz/crash-$$n- \
+	      build/fuzz/corpus-$$n fuzz/corpus/$$n 2>&1 | grep -E "stat::number_of_executed_units|ERROR|SUMMARY|Done"; \
+	done
 
 clean:
 	rm -rf build
