@@ -1,0 +1,98 @@
+#include "monetization/TelemetryManager.h"
+
+#include <cstdio>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/device/Application.h"
+
+namespace swell {
+
+namespace {
+
+std::string ValueText(const EventValue& v) {
+    if (const int* i = std::get_if<int>(&v)) return std::to_string(*i);
+    if (const float* f = std::get_if<float>(&v)) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%g", double(*f));
+        return buf;
+    }
+    return std::get<std::string>(v);
+}
+
+bool IsAllWhite(std::string_view piece) {
+    for (char c : piece)
+        if (c != ' ' && c != '\t' && c != '\n' && c != '\r' && c != '\v' && c != '\f') return false;
+    return true;
+}
+
+}  // namespace
+
+std::vector<std::string> TelemetryManager::SplitParameters(std::string_view entry) {
+    std::vector<std::string> names;
+    size_t start = 0;
+    while (start <= entry.size()) {
+        size_t end = entry.find(' ', start);
+        if (end == std::string_view::npos) end = entry.size();
+        std::string_view piece = entry.substr(start, end - start);
+        if (!piece.empty() && !IsAllWhite(piece)) names.emplace_back(piece);
+        start = end + 1;
+    }
+    return names;
+}
+
+void TelemetryManager::OnCreate() {
+    if (instance) {
+        Destroy(gameObject());
+        return;
+    }
+    instance = this;
+}
+
+void TelemetryManager::SendEvent(std::string_view name, const std::vector<EventValue>& parameters) {
+    SendEvent(name, false, parameters);
+}
+
+void TelemetryManager::SendEvent(std::string_view name, bool force, const std::vector<EventValue>& parameters) {
+    size_t index = eventNames.size();
+    for (size_t i = 0; i < eventNames.size(); ++i)
+        if (eventNames[i] == name) {
+            index = i;
+            break;
+        }
+    if (index == eventNames.size()) {
+        Log::Error("TelemetryManager: Event with name '" + std::string(name) + "' dont exists", &gameObject());
+        return;
+    }
+    std::vector<std::string> names =
+        SplitParameters(index < eventParameters.size() ? std::string_view(eventParameters[index]) : std::string_view());
+    if (names.size() != parameters.size()) {
+        // The count is the number of parameters the event declares.
+        Log::Error("TelemetryManager: Event with name '" + std::string(name) + "' dont have " +
+                       std::to_string(names.size()) + " parameters",
+                   &gameObject());
+        return;
+    }
+    EventFields fields;
+    fields.reserve(names.size());
+    for (size_t k = 0; k < names.size(); ++k) fields.emplace_back(names[k], parameters[k]);
+    if (sdk_) sdk_->ReportEvent(name, fields);
+    if (debug) {
+        std::string line = "Send '" + std::string(name) + "' event \n";
+        for (const auto& [key, value] : fields) line += key + ": " + ValueText(value) + "\n";
+        Log::Info(line, &gameObject());
+    }
+    if (force && sdk_) sdk_->SendEventsBuffer();
+}
+
+bool TelemetryManager::CheckConnection() const {
+    return Application::InternetReachability() != NetworkReachability::NotReachable;
+}
+
+void TelemetryManager::ResetForTests() {
+    instance.Reset();
+    sdk_ = nullptr;
+}
+
+}  // namespace swell

@@ -1,0 +1,48 @@
+// The game's only path to the analytics SDK: an event is reported by its name and its values
+// in a fixed order; the registry (authoring data) names each event's parameters. Undeclared
+// events and events with the wrong number of values are not reported; they give an error line.
+//
+// The manager sits on the persistent object and is reached through `instance`; a copy brought
+// by a reloaded scene destroys its own object. The SDK behind it is process-wide (`UseSdk`);
+// without one, events go nowhere.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/analytics/AnalyticsSdk.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+
+namespace swell {
+
+class TelemetryManager final : public Behaviour<TelemetryManager> {
+public:
+    static inline Ref<TelemetryManager> instance;
+
+    bool debug = false;                       // also log every reported event
+    int eventsCount = 0;                      // authoring only; not read at run time
+    std::vector<std::string> eventNames;      // the known events
+    std::vector<std::string> eventParameters; // entry i: parameter names of eventNames[i], space separated
+
+    void SendEvent(std::string_view name, const std::vector<EventValue>& parameters);
+    void SendEvent(std::string_view name, bool force, const std::vector<EventValue>& parameters);
+    // True when the device reports a network connection of any kind.
+    bool CheckConnection() const;
+
+    void OnCreate() override;
+
+    // The analytics SDK's shared instance; not owned. nullptr: events are dropped.
+    static void UseSdk(AnalyticsSdk* sdk) { sdk_ = sdk; }
+    static AnalyticsSdk* Sdk() { return sdk_; }
+    // Clears `instance` and the SDK.
+    static void ResetForTests();
+
+    // The pieces of a parameter entry: split at spaces, empty and all-white pieces dropped.
+    static std::vector<std::string> SplitParameters(std::string_view entry);
+
+private:
+    static inline AnalyticsSdk* sdk_ = nullptr;
+};
+
+}  // namespace swell

@@ -1,0 +1,36 @@
+#include "race/CoinController.h"
+
+#include <cstdio>
+
+#include "platform/ui/Text.h"
+
+namespace swell {
+
+void CoinController::AddCoin(GameObject& coin) {
+    for (const Ref<GameObject>& counted : eatenCoins)
+        if (counted.id == coin.GetId()) return;
+    ++Coins;
+    eatenCoins.emplace_back(coin);
+}
+
+void CoinController::ResetForTests() {
+    eatenCoins.clear();
+    Coins = 0;
+}
+
+void CoinController::OnStart() {
+    Coins = 0;
+    // Every counted coin was destroyed right after it was counted, so the list only has to
+    // cover the level in play; its capacity stays, so counting allocates nothing later.
+    eatenCoins.clear();
+    eatenCoins.reserve(256);
+}
+
+void CoinController::OnUpdate() {
+    if (!text) return;
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%d", Coins);
+    text->text = digits;
+}
+
+}  // namespace swell

@@ -1,0 +1,40 @@
+#include "race/GameManager.h"
+
+#include "platform/core/Scene.h"
+#include "race/CoinController.h"
+#include "race/GameStats.h"
+#include "racers/HumanController.h"
+
+namespace swell {
+
+namespace {
+
+// The player's racer in the running scene; nullptr when the scene has none (the stored
+// upgrade is raised all the same).
+HumanController* PlayerRacer() {
+    GameObject* player = FindObjectByName("Player1");
+    return player ? player->GetComponent<HumanController>() : nullptr;
+}
+
+}  // namespace
+
+void GameManager::GetRewarded() {
+    if (Getx5) {
+        GameStats::SetCoins(GameStats::Coins() + 4 * CoinController::Coins);
+        Getx5 = false;
+    }
+    if (upSpeed) {
+        GameStats::SetSpeedLevel(GameStats::SpeedLevel() + 1);
+        if (HumanController* racer = PlayerRacer()) racer->bonusSpeed += 1;
+        upSpeed = false;
+    }
+    if (upJump) {
+        GameStats::SetJumpLevel(GameStats::JumpLevel() + 1);
+        if (HumanController* racer = PlayerRacer()) racer->bonusHeihgtWave += 1;
+        upJump = false;
+    }
+}
+
+void GameManager::ResetForTests() { Getx5 = upSpeed = upJump = false; }
+
+}  // namespace swell
