@@ -1,0 +1,68 @@
+#include "content/Pool.h"
+
+#include <algorithm>
+
+#include "content/PoolObject.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+
+namespace swell {
+
+void Pool::OnCreate() {
+    std::string name = Template ? Template->name : std::string();
+    GameObject& parent = Scene::Current()->CreateObject(name + "Parent");
+    _parent = parent.transform;
+    if (!Template) Log::Error("pool without a template: it hands out nothing", &gameObject());
+    // Reuse never reallocates below this.
+    _cashedObjects.reserve(size_t(std::max(prewarmCount, 32)));
+    for (int i = 0; i < prewarmCount && Template; ++i) CashObject(CloneTemplate());
+}
+
+Transform* Pool::Parent() const { return _parent.Get(); }
+
+GameObject& Pool::CloneTemplate() {
+    GameObject& clone = Instantiate(*Template);   // at the template's position and rotation
+    if (Transform* p = _parent.Get()) clone.transform.SetParent(p, true);
+    clone.AddComponent<PoolObject>().Pool = this;
+    return clone;
+}
+
+bool Pool::GetObject(float height, GameObject*& obj) {
+    obj = nullptr;
+    if (!isEnabled) return true;
+    if (height < heightRange.x || height > heightRange.y) return false;
+    // Copies destroyed while waiting (a level end, a scenery sweep) are skipped.
+    while (!_cashedObjects.empty() && !_cashedObjects.front()) _cashedObjects.erase(_cashedObjects.begin());
+    if (_cashedObjects.empty()) {
+        if (Template) obj = &CloneTemplate();
+        return true;
+    }
+    obj = _cashedObjects.front().Get();
+    _cashedObjects.erase(_cashedObjects.begin());
+    obj->SetActive(true);
+    return true;
+}
+
+bool Pool::IsObjectCollising(Vector3 position, float radius) const {
+    for (const auto& ref : _cashedObjects) {
+        GameObject* o = ref.Get();
+        if (!o) continue;
+        if ((o->transform.position() - position).SqrLength() <= radius) return true;
+    }
+    return false;
+}
+
+void Pool::CashObject(GameObject& object) {
+    object.SetActive(false);
+    _cashedObjects.emplace_back(object);
+}
+
+void Pool::DetroyObject(GameObject& object) {
+    auto it = std::find_if(_cashedObjects.begin(), _cashedObjects.end(),
+                           [&](const Ref<GameObject>& r) { return r.Get() == &object; });
+    if (it != _cashedObjects.end()) _cashedObjects.erase(it);
+    Destroy(object);
+}
+
+}  // namespace swell

@@ -1,0 +1,30 @@
+// The follow camera: keeps the offset it has from `target` on its first frame, pushed a
+// further `xOffset` along +x, and glides there each frame (10 x dt of the way, clamped)
+// while play runs. It keeps its own starting z. Before play starts it does not move.
+#pragma once
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+
+namespace swell {
+
+class Transform;
+
+class CameraController final : public Behaviour<CameraController> {
+public:
+    Ref<Transform> target;   // authoring: the node followed
+
+    float XOffset() const { return xOffset; }
+    void SetXOffset(float v) { xOffset = v; }   // authoring, default 17.7
+
+    void OnStart() override;
+    void OnLateUpdate() override;
+
+private:
+    float xOffset = 17.7f;
+    float startDeltaX = 0;
+    float startDeltaY = 0;
+    float startY = 0;   // recorded only
+    float startZ = 0;
+};
+
+}  // namespace swell

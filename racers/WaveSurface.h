@@ -1,0 +1,37 @@
+// What a renderer reads to draw a column strip as one smooth wave: the columns' heights
+// above the strip node, in chain order, in one contiguous array refreshed after every
+// per-frame step (OnLateUpdate). Column i stands at local x = firstColumnX + i * columnSpacing
+// of the strip node. The arrays are sized once, on the first frame: reading and refreshing
+// allocate nothing.
+#pragma once
+#include <span>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "racers/Column.h"
+
+namespace swell {
+
+class WaveSurface final : public Behaviour<WaveSurface> {
+public:
+    // Authoring: the chain, from its PreColumn end to its NextColumn end.
+    std::vector<Ref<Column>> columns;
+    float columnSpacing = 1.0f;   // world units between neighbouring columns
+    float firstColumnX = 0.0f;    // local x of columns[0]
+
+    // Column heights above the strip node's y (rest height included), world units.
+    std::span<const float> Heights() const { return heights_; }
+    // Heights above each column's own rest height (0 everywhere when the strip is at rest).
+    std::span<const float> Raises() const { return raises_; }
+
+    void OnStart() override;
+    void OnLateUpdate() override;
+
+private:
+    void Refresh();
+    std::vector<float> heights_;
+    std::vector<float> raises_;
+};
+
+}  // namespace swell
