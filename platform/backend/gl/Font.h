@@ -1,0 +1,57 @@
+// A TrueType font baked into the UI atlas as distance fields with stb_truetype. One bake at
+// a large pixel size serves every on-screen size: the distance field stays sharp when
+// scaled, and gives outlines and soft shadows for free. Covers printable ASCII, Latin-1 and
+// a few symbols; anything else draws as '?'.
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/backend/gl/UiAtlas.h"
+
+struct stbtt_fontinfo;
+
+namespace swell::gl {
+
+struct Glyph {
+    float advance = 0;                  // pen advance, baked pixels
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0; // quad from the pen on the baseline, baked pixels, y down
+    AtlasRegion region;                 // empty (w == 0) for blanks
+};
+
+struct FontDef {
+    std::string path = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    float bakePx = 64.0f;   // em size the glyphs are baked at
+    int padding = 8;        // distance-field reach around each glyph, baked pixels
+};
+
+class Font {
+public:
+    // Reads and bakes the font; false with `error` set on a missing or unreadable file.
+    bool Load(const FontDef& def, UiAtlas& atlas, std::string& error);
+    bool LoadFromMemory(std::vector<unsigned char> ttf, const FontDef& def, UiAtlas& atlas, std::string& error);
+
+    const Glyph& Find(uint32_t codepoint) const;   // the '?' glyph when not baked
+    float Kerning(uint32_t left, uint32_t right) const;   // baked pixels
+    float BakePx() const { return bakePx_; }
+    int Padding() const { return padding_; }
+    float Ascent() const { return ascent_; }       // baked pixels above the baseline
+    float Descent() const { return descent_; }     // baked pixels below it (negative)
+    float LineHeight() const { return ascent_ - descent_ + lineGap_; }
+    float CapHeight() const { return capHeight_; }
+
+private:
+    std::vector<unsigned char> ttf_;
+    std::shared_ptr<stbtt_fontinfo> info_;   // points into ttf_
+    std::unordered_map<uint32_t, Glyph> glyphs_;
+    Glyph fallback_;
+    float bakePx_ = 0, scale_ = 0, ascent_ = 0, descent_ = 0, lineGap_ = 0, capHeight_ = 0;
+    int padding_ = 0;
+};
+
+// Decodes one UTF-8 sequence at `i` and advances it; malformed bytes read as U+FFFD.
+uint32_t NextCodepoint(std::string_view text, size_t& i);
+
+}  // namespace swell::gl

@@ -1,0 +1,14 @@
+// What one frame cost: the numbers the debug overlay shows and the tests hold under limits.
+#pragma once
+
+namespace swell::gl {
+
+struct FrameStats {
+    int drawCalls = 0;       // glDraw* calls issued this frame, every pass included
+    int meshInstances = 0;   // toon-lit mesh instances
+    int triangles = 0;       // mesh triangles (instances x triangles)
+    int particles = 0;
+    int uiQuads = 0;
+};
+
+}  // namespace swell::gl

@@ -1,0 +1,88 @@
+// The frame renderer over a current GL context. A frame is collected, then drawn in a fixed
+// order at EndFrame: opaque meshes, the gradient sky behind them (on the far plane),
+// transparent meshes, particles, UI. Meshes
+// are batched by mesh (and blend mode) and drawn instanced, so a frame costs a handful of
+// draw calls however many objects it shows (llvmpipe and phones pay per draw call).
+//
+// Create it after the context and destroy it before the context: it owns GL objects.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/backend/gl/FrameStats.h"
+#include "platform/backend/gl/FrameView.h"
+#include "platform/backend/gl/GpuMesh.h"
+#include "platform/backend/gl/ParticlePass.h"
+#include "platform/backend/gl/SkyPass.h"
+#include "platform/backend/gl/ToonPipeline.h"
+#include "platform/backend/gl/UiBatch.h"
+
+namespace swell::gl {
+
+// Names a mesh the renderer holds; a destroyed mesh's id stops resolving. Zero means none.
+struct MeshId {
+    uint32_t index = 0;
+    uint16_t generation = 0;
+    explicit operator bool() const { return index != 0; }
+};
+
+struct GlRendererDef {
+    bool gles = false;   // use the GL ES shader variant (take it from GlContext::IsGles)
+    FontDef font;
+};
+
+class GlRenderer {
+public:
+    GlRenderer() = default;
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    bool Create(const GlRendererDef& def, std::string& error);
+    void Destroy();
+
+    // `dynamic` meshes are meant for UpdateMesh every frame (wave strips).
+    MeshId CreateMesh(const MeshData& mesh, bool dynamic = false);
+    void UpdateMesh(MeshId id, const MeshData& mesh);
+    void DestroyMesh(MeshId id);
+    bool IsValid(MeshId id) const { return Resolve(id) != nullptr; }
+
+    // Starts collecting a frame drawn over `width` x `height` pixels; clears colour and depth.
+    void BeginFrame(int width, int height, const FrameView& view);
+    void SetSky(const SkyGradient& sky) { sky_ = sky; }   // kept across frames; empty: none
+    void DrawMesh(MeshId id, const Mat4& model, const ToonMaterial& material);
+    void DrawParticle(const Particle& particle) { particles_.Add(particle); }
+    UiBatch& Ui() { return ui_; }
+    // Draws the draw-call count and other numbers of the previous frame at `at` (pixels).
+    void DrawStatsOverlay(Vec2 at, float sizePx = 22.0f);
+    // Draws the collected frame; its numbers stay readable until the next EndFrame.
+    const FrameStats& EndFrame();
+    const FrameStats& LastFrameStats() const { return last_; }
+    int FrameWidth() const { return width_; }
+    int FrameHeight() const { return height_; }
+
+private:
+    struct MeshSlot {
+        GpuMesh gpu;
+        int triangles = 0;
+        uint16_t generation = 1;
+        bool live = false;
+    };
+    MeshSlot* Resolve(MeshId id);
+    const MeshSlot* Resolve(MeshId id) const;
+
+    bool created_ = false;
+    std::vector<std::unique_ptr<MeshSlot>> meshes_;   // stable addresses: batches point at them
+    std::vector<uint32_t> freeSlots_;
+    SkyPass skyPass_;
+    ToonPipeline toon_;
+    ParticlePass particles_;
+    UiBatch ui_;
+    SkyGradient sky_;
+    FrameView view_;
+    FrameStats last_;
+    int width_ = 0, height_ = 0;
+};
+
+}  // namespace swell::gl

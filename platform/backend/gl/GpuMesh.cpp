@@ -1,0 +1,91 @@
+#include "platform/backend/gl/GpuMesh.h"
+
+#include <vector>
+
+namespace swell::gl {
+namespace {
+constexpr int kFloatsPerVertex = 10;
+
+void Interleave(const MeshData& m, std::vector<float>& out) {
+    out.clear();
+    out.reserve(m.positions.size() * kFloatsPerVertex);
+    for (size_t i = 0; i < m.positions.size(); ++i) {
+        const Vec3& p = m.positions[i];
+        Vec3 n = i < m.normals.size() ? m.normals[i] : Vec3{0, 1, 0};
+        Color c = i < m.colors.size() ? m.colors[i] : Color{};
+        out.insert(out.end(), {p.x, p.y, p.z, n.x, n.y, n.z, c.r, c.g, c.b, c.a});
+    }
+}
+}  // namespace
+
+GpuMesh& GpuMesh::operator=(GpuMesh&& other) noexcept {
+    if (this != &other) {
+        Destroy();
+        vao_ = other.vao_;
+        vbo_ = other.vbo_;
+        ibo_ = other.ibo_;
+        indexCount_ = other.indexCount_;
+        vertexCapacity_ = other.vertexCapacity_;
+        indexCapacity_ = other.indexCapacity_;
+        dynamic_ = other.dynamic_;
+        scratch_ = std::move(other.scratch_);
+        other.vao_ = other.vbo_ = other.ibo_ = 0;
+        other.indexCount_ = 0;
+    }
+    return *this;
+}
+
+void GpuMesh::Create(const MeshData& mesh, bool dynamic) {
+    Destroy();
+    dynamic_ = dynamic;
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &vbo_);
+    glGenBuffers(1, &ibo_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);   // recorded in the vertex array
+    const GLsizei stride = kFloatsPerVertex * sizeof(float);
+    const GLint sizes[] = {3, 3, 4};
+    size_t offset = 0;
+    for (GLuint loc = 0; loc < 3; ++loc) {
+        glEnableVertexAttribArray(loc);
+        glVertexAttribPointer(loc, sizes[loc], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+        offset += sizes[loc] * sizeof(float);
+    }
+    glBindVertexArray(0);
+    Update(mesh);
+}
+
+void GpuMesh::Update(const MeshData& mesh) {
+    if (!vao_) return;
+    Interleave(mesh, scratch_);
+    const std::vector<float>& verts = scratch_;
+    const GLenum usage = dynamic_ ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    if (mesh.positions.size() > vertexCapacity_ || !dynamic_) {
+        glBufferData(GL_ARRAY_BUFFER, verts.size() * sizeof(float), verts.data(), usage);
+        vertexCapacity_ = mesh.positions.size();
+    } else {
+        glBufferSubData(GL_ARRAY_BUFFER, 0, verts.size() * sizeof(float), verts.data());
+    }
+    if (mesh.indices.size() > indexCapacity_ || !dynamic_) {
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, mesh.indices.size() * sizeof(uint32_t), mesh.indices.data(), usage);
+        indexCapacity_ = mesh.indices.size();
+    } else {
+        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, mesh.indices.size() * sizeof(uint32_t), mesh.indices.data());
+    }
+    indexCount_ = static_cast<GLsizei>(mesh.indices.size());
+    glBindVertexArray(0);
+}
+
+void GpuMesh::Destroy() {
+    if (vao_) glDeleteVertexArrays(1, &vao_);
+    if (vbo_) glDeleteBuffers(1, &vbo_);
+    if (ibo_) glDeleteBuffers(1, &ibo_);
+    vao_ = vbo_ = ibo_ = 0;
+    indexCount_ = 0;
+    vertexCapacity_ = indexCapacity_ = 0;
+}
+
+}  // namespace swell::gl

@@ -1,0 +1,41 @@
+// A mesh uploaded to the GPU: interleaved position, normal, colour (10 floats a vertex,
+// attribute locations 0..2) and 32-bit indices, in one vertex array object. Locations 3..9
+// are left for per-instance data that the toon pipeline points at its own buffer.
+#pragma once
+#include <vector>
+
+#include "platform/backend/gl/GlApi.h"
+#include "platform/backend/gl/MeshData.h"
+
+namespace swell::gl {
+
+class GpuMesh {
+public:
+    GpuMesh() = default;
+    GpuMesh(const GpuMesh&) = delete;
+    GpuMesh& operator=(const GpuMesh&) = delete;
+    GpuMesh(GpuMesh&& other) noexcept { *this = static_cast<GpuMesh&&>(other); }
+    GpuMesh& operator=(GpuMesh&& other) noexcept;
+    ~GpuMesh() { Destroy(); }
+
+    // `dynamic` meshes expect Update every frame (the wave strips).
+    void Create(const MeshData& mesh, bool dynamic = false);
+    // Replaces the vertex and index data; reuses the buffers when the new data fits.
+    void Update(const MeshData& mesh);
+    void Destroy();
+
+    bool IsCreated() const { return vao_ != 0; }
+    GLuint Vao() const { return vao_; }
+    GLsizei IndexCount() const { return indexCount_; }
+
+    static constexpr GLuint kFirstInstanceLocation = 3;
+
+private:
+    GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
+    GLsizei indexCount_ = 0;
+    size_t vertexCapacity_ = 0, indexCapacity_ = 0;
+    bool dynamic_ = false;
+    std::vector<float> scratch_;   // interleaved vertices, kept to spare per-frame allocations
+};
+
+}  // namespace swell::gl

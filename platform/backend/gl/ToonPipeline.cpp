@@ -1,0 +1,197 @@
+#include "platform/backend/gl/ToonPipeline.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace swell::gl {
+namespace {
+
+const char* kToonVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in mat4 iModel;     // locations 3..6
+layout(location = 7) in vec4 iColor;
+layout(location = 8) in vec4 iShadowColor;
+layout(location = 9) in vec4 iParams;
+uniform mat4 uView;
+uniform mat4 uProjection;
+out vec3 vNormal;
+out vec3 vWorld;
+out float vDepth;
+out vec4 vColor;
+out vec4 vShadowColor;
+flat out vec4 vParams;
+void main() {
+    vec4 world = iModel * vec4(aPosition, 1.0);
+    // Inverse-transpose of rotation * scale, without a matrix inverse: divide by scale squared.
+    vec3 s2 = vec3(dot(iModel[0].xyz, iModel[0].xyz), dot(iModel[1].xyz, iModel[1].xyz), dot(iModel[2].xyz, iModel[2].xyz));
+    vNormal = mat3(iModel) * (aNormal / max(s2, vec3(1e-8)));
+    vWorld = world.xyz;
+    vec4 viewPos = uView * world;
+    vDepth = -viewPos.z;
+    vColor = iColor * aColor;
+    vShadowColor = iShadowColor * aColor;
+    vParams = iParams;
+    gl_Position = uProjection * viewPos;
+}
+)";
+
+const char* kToonFragment = R"(
+in vec3 vNormal;
+in vec3 vWorld;
+in float vDepth;
+in vec4 vColor;
+in vec4 vShadowColor;
+flat in vec4 vParams;
+uniform vec3 uLight;      // towards the light
+uniform vec3 uCamera;
+uniform vec2 uToon;       // edge, softness
+uniform vec4 uFogColor;
+uniform vec3 uFog;        // start, end, enabled
+out vec4 fragColor;
+void main() {
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    float ndl = dot(n, uLight);
+    float lit = smoothstep(uToon.x - uToon.y, uToon.x + uToon.y, ndl);
+    vec3 c = mix(vShadowColor.rgb, vColor.rgb, lit);
+    if (vParams.x > 0.0) {
+        vec3 v = normalize(uCamera - vWorld);
+        vec3 h = normalize(uLight + v);
+        float highlight = smoothstep(0.90, 0.94, dot(n, h));
+        float rim = smoothstep(0.55, 0.8, 1.0 - max(dot(n, v), 0.0)) * (0.35 + 0.65 * lit);
+        c += vParams.x * (highlight * vec3(1.0, 0.98, 0.9) + rim * 0.55 * vec3(1.0, 0.95, 0.8));
+    }
+    c = mix(c, vColor.rgb, vParams.y);
+    if (uFog.z > 0.5) {
+        float f = clamp((uFog.y - vDepth) / max(uFog.y - uFog.x, 1e-4), 0.0, 1.0);
+        c = mix(uFogColor.rgb, c, f);
+    }
+    fragColor = vec4(min(c, vec3(1.0)), vColor.a);
+}
+)";
+
+constexpr GLsizei kInstanceStride = sizeof(float) * 28;
+
+}  // namespace
+
+bool ToonPipeline::Create(bool gles, std::string& error) {
+    Destroy();
+    if (!program_.Create("toon", kToonVertex, kToonFragment, gles, error)) return false;
+    uView_ = program_.Uniform("uView");
+    uProjection_ = program_.Uniform("uProjection");
+    uLight_ = program_.Uniform("uLight");
+    uCamera_ = program_.Uniform("uCamera");
+    uToon_ = program_.Uniform("uToon");
+    uFogColor_ = program_.Uniform("uFogColor");
+    uFog_ = program_.Uniform("uFog");
+    glGenBuffers(1, &instanceVbo_);
+    return true;
+}
+
+void ToonPipeline::Destroy() {
+    program_.Destroy();
+    if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
+    instanceVbo_ = 0;
+    batches_.clear();
+    batchIndex_.clear();
+}
+
+void ToonPipeline::Add(const GpuMesh& mesh, int triangleCount, const Mat4& model, const ToonMaterial& material) {
+    if (!mesh.IsCreated() || mesh.IndexCount() == 0) return;
+    const std::pair<const GpuMesh*, int> key{
+        &mesh, (material.transparent ? 1 : 0) | (material.doubleSided ? 2 : 0) | (material.drawOrder * 4)};
+    auto it = batchIndex_.find(key);
+    if (it == batchIndex_.end()) {
+        it = batchIndex_.emplace(key, batches_.size()).first;
+        batches_.push_back({});
+    }
+    Batch& b = batches_[it->second];
+    b.mesh = &mesh;
+    b.triangles = triangleCount;
+    b.transparent = material.transparent;
+    b.doubleSided = material.doubleSided;
+    b.drawOrder = material.drawOrder;
+    Instance inst;
+    std::memcpy(inst.model, model.m, sizeof inst.model);
+    inst.color = material.color;
+    inst.shadowColor = material.shadowColor;
+    inst.params[0] = material.shine;
+    inst.params[1] = material.unlit;
+    inst.params[2] = inst.params[3] = 0.0f;
+    b.instances.push_back(inst);
+}
+
+size_t ToonPipeline::BatchCount() const {
+    size_t n = 0;
+    for (const Batch& b : batches_) n += b.instances.empty() ? 0 : 1;
+    return n;
+}
+
+void ToonPipeline::Flush(const FrameView& view, bool transparent, FrameStats& stats) {
+    // One upload for the pass, batches in draw order.
+    std::vector<size_t> picked;
+    for (size_t i = 0; i < batches_.size(); ++i)
+        if (!batches_[i].instances.empty() && batches_[i].transparent == transparent) picked.push_back(i);
+    if (picked.empty()) return;
+    std::stable_sort(picked.begin(), picked.end(),
+                     [&](size_t a, size_t b) { return batches_[a].drawOrder < batches_[b].drawOrder; });
+    upload_.clear();
+    std::vector<std::pair<size_t, size_t>> order;   // batch, first instance
+    for (size_t i : picked) {
+        order.push_back({i, upload_.size()});
+        upload_.insert(upload_.end(), batches_[i].instances.begin(), batches_[i].instances.end());
+    }
+
+    program_.Use();
+    glUniformMatrix4fv(uView_, 1, GL_FALSE, view.view.m);
+    glUniformMatrix4fv(uProjection_, 1, GL_FALSE, view.projection.m);
+    Vec3 l = Normalize(view.lightDirection);
+    glUniform3f(uLight_, l.x, l.y, l.z);
+    glUniform3f(uCamera_, view.cameraPosition.x, view.cameraPosition.y, view.cameraPosition.z);
+    glUniform2f(uToon_, view.toonEdge, view.toonSoftness);
+    glUniform4f(uFogColor_, view.fog.color.r, view.fog.color.g, view.fog.color.b, 1.0f);
+    glUniform3f(uFog_, view.fog.startDistance, view.fog.endDistance, view.fog.enabled ? 1.0f : 0.0f);
+
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    glBufferData(GL_ARRAY_BUFFER, upload_.size() * sizeof(Instance), upload_.data(), GL_STREAM_DRAW);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+
+    for (auto [batchIndex, first] : order) {
+        const Batch& b = batches_[batchIndex];
+        if (b.transparent) {
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+        } else {
+            glDisable(GL_BLEND);
+            glDepthMask(GL_TRUE);
+        }
+        if (b.doubleSided)
+            glDisable(GL_CULL_FACE);
+        else
+            glEnable(GL_CULL_FACE);
+        glBindVertexArray(b.mesh->Vao());
+        const size_t base = first * sizeof(Instance);
+        for (GLuint k = 0; k < 7; ++k) {   // 4 model columns, colour, shadow colour, params
+            const GLuint loc = GpuMesh::kFirstInstanceLocation + k;
+            glEnableVertexAttribArray(loc);
+            glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, kInstanceStride,
+                                  reinterpret_cast<const void*>(base + k * 4 * sizeof(float)));
+            glVertexAttribDivisor(loc, 1);
+        }
+        const GLsizei count = static_cast<GLsizei>(b.instances.size());
+        glDrawElementsInstanced(GL_TRIANGLES, b.mesh->IndexCount(), GL_UNSIGNED_INT, nullptr, count);
+        ++stats.drawCalls;
+        stats.meshInstances += count;
+        stats.triangles += count * b.triangles;
+    }
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    for (size_t i : picked) batches_[i].instances.clear();
+}
+
+}  // namespace swell::gl

@@ -1,0 +1,69 @@
+// The soft toon-lit mesh pass. Each instance carries its model matrix and material colours,
+// so every object sharing a mesh (and blend mode) is one instanced draw, whatever its colours.
+// Lighting: one directional light; colour = mix(_SColor, _Color, smoothstep around N.L),
+// an optional rim + highlight for shiny things, then linear fog by view depth.
+#pragma once
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/backend/gl/FrameStats.h"
+#include "platform/backend/gl/FrameView.h"
+#include "platform/backend/gl/GpuMesh.h"
+#include "platform/backend/gl/Shader.h"
+
+namespace swell::gl {
+
+struct ToonMaterial {
+    Color color{1, 1, 1, 1};            // "_Color": the lit side
+    Color shadowColor{0.6f, 0.6f, 0.75f, 1}; // "_SColor": the side away from the light
+    float shine = 0.0f;                 // 0..1: rim light and a sharp highlight (coins, metal)
+    float unlit = 0.0f;                 // 0..1: 1 shows `color` flat, without light or shadow
+    bool transparent = false;           // alpha-blended, drawn after opaque meshes, no depth writes
+    bool doubleSided = false;           // drawn without back-face culling (thin banners)
+    // Opaque meshes draw in rising order (then first use). Give large background surfaces
+    // (the sea) a higher order so what stands on them hides their pixels early.
+    int drawOrder = 0;
+};
+
+class ToonPipeline {
+public:
+    bool Create(bool gles, std::string& error);
+    void Destroy();
+
+    void Add(const GpuMesh& mesh, int triangleCount, const Mat4& model, const ToonMaterial& material);
+    // Draws the opaque batches, or the transparent ones, and empties those.
+    void Flush(const FrameView& view, bool transparent, FrameStats& stats);
+    size_t BatchCount() const;
+
+private:
+    struct Instance {
+        float model[16];
+        Color color;
+        Color shadowColor;
+        float params[4];   // shine, unlit
+    };
+    struct Batch {
+        const GpuMesh* mesh = nullptr;
+        int triangles = 0;
+        bool transparent = false;
+        bool doubleSided = false;
+        int drawOrder = 0;
+        std::vector<Instance> instances;
+    };
+    struct KeyHash {
+        size_t operator()(const std::pair<const GpuMesh*, int>& k) const {
+            return std::hash<const void*>()(k.first) ^ (static_cast<size_t>(k.second) * 0x9E3779B97F4A7C15ull);
+        }
+    };
+
+    ShaderProgram program_;
+    GLuint instanceVbo_ = 0;
+    GLint uView_ = -1, uProjection_ = -1, uLight_ = -1, uCamera_ = -1, uToon_ = -1, uFogColor_ = -1, uFog_ = -1;
+    // (mesh, flags | drawOrder << 2) to its batch.
+    std::unordered_map<std::pair<const GpuMesh*, int>, size_t, KeyHash> batchIndex_;
+    std::vector<Batch> batches_;       // kept across frames so their vectors keep capacity
+    std::vector<Instance> upload_;
+};
+
+}  // namespace swell::gl

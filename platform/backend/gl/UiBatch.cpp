@@ -1,0 +1,306 @@
+#include "platform/backend/gl/UiBatch.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+namespace swell::gl {
+namespace {
+
+const char* kUiVertex = R"(
+layout(location = 0) in vec4 iRect;
+layout(location = 1) in vec4 iUv;
+layout(location = 2) in vec4 iColor;
+layout(location = 3) in vec4 iColor2;
+layout(location = 4) in vec4 iShape;
+layout(location = 5) in vec4 iFill;
+layout(location = 6) in vec4 iFillRect;
+layout(location = 7) in vec4 iClip;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec2 vPx;
+out vec2 vLocal;
+flat out vec2 vHalf;
+flat out vec4 vColor;
+flat out vec4 vColor2;
+flat out vec4 vShape;
+flat out vec4 vFill;
+flat out vec4 vFillRect;
+flat out vec4 vClip;
+void main() {
+    vec2 corner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1));
+    vec2 px = iRect.xy + corner * iRect.zw;
+    vPx = px;
+    vUv = mix(iUv.xy, iUv.zw, corner);
+    vHalf = 0.5 * iFillRect.zw;   // rounded rectangles: the shape's own box, not the quad
+    vLocal = px - (iFillRect.xy + vHalf);
+    vColor = iColor;
+    vColor2 = iColor2;
+    vShape = iShape;
+    vFill = iFill;
+    vFillRect = iFillRect;
+    vClip = iClip;
+    gl_Position = vec4(px.x / uScreen.x * 2.0 - 1.0, 1.0 - px.y / uScreen.y * 2.0, 0.0, 1.0);
+}
+)";
+
+const char* kUiFragment = R"(
+in vec2 vUv;
+in vec2 vPx;
+in vec2 vLocal;
+flat in vec2 vHalf;
+flat in vec4 vColor;
+flat in vec4 vColor2;
+flat in vec4 vShape;
+flat in vec4 vFill;
+flat in vec4 vFillRect;
+flat in vec4 vClip;
+uniform sampler2D uAtlas;
+out vec4 fragColor;
+
+float RoundBox(vec2 p, vec2 halfSize, float r) {
+    vec2 q = abs(p) - halfSize + r;
+    return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+}
+
+void main() {
+    if (vPx.x < vClip.x || vPx.y < vClip.y || vPx.x > vClip.z || vPx.y > vClip.w) discard;
+    int method = int(vFill.x + 0.5);
+    if (method != 0) {
+        vec2 f = (vPx - vFillRect.xy) / max(vFillRect.zw, vec2(1e-4));
+        float t;
+        if (method == 1) t = vFill.z > 0.5 ? 1.0 - f.x : f.x;
+        else if (method == 2) t = vFill.z > 0.5 ? f.y : 1.0 - f.y;
+        else {
+            vec2 d = f - 0.5;   // screen y runs down, so "up" is -y
+            float a = atan(d.x, -d.y) / 6.28318530718;
+            a = fract(a - vFill.z * 0.25 + 1.0);
+            t = vFill.w > 0.5 ? a : 1.0 - a;
+        }
+        if (t > vFill.y) discard;
+    }
+    vec4 c = vColor;
+    float coverage;
+    if (vShape.x < 0.5) {
+        float d = RoundBox(vLocal, vHalf, min(vShape.y, min(vHalf.x, vHalf.y)));
+        float soft = max(vShape.w, 0.5);
+        coverage = 1.0 - smoothstep(-soft, soft, d);
+        if (vShape.z > 0.0) c = mix(vColor2, vColor, clamp(0.5 - (d + vShape.z), 0.0, 1.0));
+    } else {
+        float s = texture(uAtlas, vUv).r;
+        float w = max(fwidth(s) * 0.7, vShape.w);
+        float inside = smoothstep(0.5 - w, 0.5 + w, s);
+        if (vShape.z > 0.0) {
+            float edge = 0.5 - vShape.z;
+            coverage = smoothstep(edge - w, edge + w, s);
+            c = mix(vColor2, vColor, inside);
+        } else {
+            coverage = inside;
+        }
+    }
+    fragColor = vec4(c.rgb, c.a * coverage);
+    if (fragColor.a <= 0.002) discard;
+}
+)";
+
+}  // namespace
+
+UiBatch::~UiBatch() { Destroy(); }
+
+bool UiBatch::Create(const FontDef& font, bool gles, std::string& error) {
+    Destroy();
+    if (!font_.Load(font, atlas_, error) || !sprites_.Bake(atlas_, error)) return false;
+    atlas_.UploadTexture();
+    if (!program_.Create("ui", kUiVertex, kUiFragment, gles, error)) return false;
+    uScreen_ = program_.Uniform("uScreen");
+    uAtlas_ = program_.Uniform("uAtlas");
+    quadBuffer_.Create(8, sizeof(Quad));
+    return true;
+}
+
+void UiBatch::Destroy() {
+    quadBuffer_.Destroy();
+    program_.Destroy();
+    atlas_.DestroyTexture();
+    quads_.clear();
+}
+
+void UiBatch::SetClip(Rect clip) {
+    clip_[0] = clip.x;
+    clip_[1] = clip.y;
+    clip_[2] = clip.x + clip.w;
+    clip_[3] = clip.y + clip.h;
+}
+void UiBatch::ClearClip() {
+    clip_[0] = clip_[1] = -1e9f;
+    clip_[2] = clip_[3] = 1e9f;
+}
+
+namespace {
+void SetFill(float* out, const UiFill& fill) {
+    out[0] = static_cast<float>(fill.method);
+    out[1] = std::clamp(fill.amount, 0.0f, 1.0f);
+    out[2] = static_cast<float>(fill.origin);
+    out[3] = fill.clockwise ? 1.0f : 0.0f;
+}
+void Set4(float* out, float a, float b, float c, float d) {
+    out[0] = a;
+    out[1] = b;
+    out[2] = c;
+    out[3] = d;
+}
+}  // namespace
+
+void UiBatch::DrawRect(const UiRectDef& def) {
+    if (def.rect.w <= 0 || def.rect.h <= 0) return;
+    Quad q{};
+    // A soft edge spills outside the rectangle: grow the quad to hold it.
+    const float grow = std::max(def.softnessPx, 1.0f);
+    Set4(q.rect, def.rect.x - grow, def.rect.y - grow, def.rect.w + 2 * grow, def.rect.h + 2 * grow);
+    q.color = def.color;
+    q.color2 = def.outlineColor;
+    Set4(q.shape, 0.0f, def.cornerRadiusPx, def.outlinePx, def.softnessPx);
+    SetFill(q.fill, def.fill);
+    Set4(q.fillRect, def.rect.x, def.rect.y, def.rect.w, def.rect.h);
+    std::copy(clip_, clip_ + 4, q.clip);
+    quads_.push_back(q);
+}
+
+void UiBatch::PushLayered(std::span<const SpriteLayer> layers, Rect content, float contentTexels, int paddingTexels,
+                          Color color, float outlinePx, Color outlineColor, float softnessPx, const UiFill& fill,
+                          Rect fillRect) {
+    if (content.w <= 0 || content.h <= 0) return;
+    const float texelsPerPx = contentTexels / std::max(content.w, content.h);
+    const float sdfPerPx = texelsPerPx / (2.0f * static_cast<float>(paddingTexels));
+    const float padX = paddingTexels * content.w / contentTexels, padY = paddingTexels * content.h / contentTexels;
+    for (const SpriteLayer& layer : layers) {
+        Quad q{};
+        Set4(q.rect, content.x - padX, content.y - padY, content.w + 2 * padX, content.h + 2 * padY);
+        Set4(q.uv, layer.region.u0, layer.region.v0, layer.region.u1, layer.region.v1);
+        q.color = {color.r * layer.tint.r, color.g * layer.tint.g, color.b * layer.tint.b, color.a * layer.tint.a};
+        q.color2 = outlineColor;
+        Set4(q.shape, 1.0f, 0.0f, std::min(outlinePx * sdfPerPx, 0.45f), softnessPx * sdfPerPx);
+        SetFill(q.fill, fill);
+        Set4(q.fillRect, fillRect.x, fillRect.y, fillRect.w, fillRect.h);
+        std::copy(clip_, clip_ + 4, q.clip);
+        quads_.push_back(q);
+        outlinePx = 0.0f;   // only the bottom layer carries the outline
+    }
+}
+
+void UiBatch::DrawSprite(const UiSpriteDef& def) {
+    PushLayered(sprites_.Layers(def.sprite), def.rect, static_cast<float>(UiSprites::kContentPx), UiSprites::kPaddingPx,
+                def.color, def.outlinePx, def.outlineColor, def.softnessPx, def.fill, def.rect);
+}
+
+namespace {
+std::vector<std::string_view> SplitLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    size_t start = 0;
+    for (size_t i = 0; i <= text.size(); ++i)
+        if (i == text.size() || text[i] == '\n') {
+            lines.push_back(text.substr(start, i - start));
+            start = i + 1;
+        }
+    return lines;
+}
+float LineWidth(const Font& font, std::string_view line) {
+    float w = 0.0f;
+    uint32_t prev = 0;
+    for (size_t i = 0; i < line.size();) {
+        uint32_t cp = NextCodepoint(line, i);
+        if (prev) w += font.Kerning(prev, cp);
+        w += font.Find(cp).advance;
+        prev = cp;
+    }
+    return w;
+}
+}  // namespace
+
+Vec2 UiBatch::MeasureText(std::string_view text, float sizePx, float lineSpacing) const {
+    if (font_.BakePx() <= 0) return {};
+    const float scale = sizePx / font_.BakePx();
+    std::vector<std::string_view> lines = SplitLines(text);
+    float widest = 0.0f;
+    for (std::string_view line : lines) widest = std::max(widest, LineWidth(font_, line));
+    float height = (font_.Ascent() - font_.Descent()) + (lines.size() - 1) * font_.LineHeight() * lineSpacing;
+    return {widest * scale, height * scale};
+}
+
+void UiBatch::PushGlyphs(std::string_view text, Rect box, const TextStyle& style, Vec2 offset, Color color,
+                         float outlinePx, Color outlineColor, float softnessPx) {
+    const float scale = style.sizePx / font_.BakePx();
+    const float lineH = font_.LineHeight() * scale * style.lineSpacing;
+    std::vector<std::string_view> lines = SplitLines(text);
+    const float n = static_cast<float>(lines.size());
+    float baseline = 0.0f;
+    switch (style.verticalAlign) {
+        case TextVAlign::Top: baseline = box.y + font_.Ascent() * scale; break;
+        case TextVAlign::Middle:
+            baseline = box.y + 0.5f * box.h - 0.5f * (font_.CapHeight() * scale + (n - 1) * lineH) + font_.CapHeight() * scale;
+            break;
+        case TextVAlign::Bottom: baseline = box.y + box.h + font_.Descent() * scale - (n - 1) * lineH; break;
+    }
+    baseline += offset.y;
+    const float pad = static_cast<float>(font_.Padding());
+    const float sdfPerPx = 1.0f / (scale * 2.0f * pad);
+    for (std::string_view line : lines) {
+        float width = LineWidth(font_, line) * scale;
+        float pen = box.x + offset.x;
+        if (style.align == TextAlign::Center) pen += 0.5f * (box.w - width);
+        if (style.align == TextAlign::Right) pen += box.w - width;
+        const float y = std::round(baseline);
+        uint32_t prev = 0;
+        for (size_t i = 0; i < line.size();) {
+            uint32_t cp = NextCodepoint(line, i);
+            if (prev) pen += font_.Kerning(prev, cp) * scale;
+            const Glyph& g = font_.Find(cp);
+            if (g.region.w > 0) {   // the baked bitmap includes the distance-field padding
+                Quad q{};
+                Set4(q.rect, pen + g.x0 * scale, y + g.y0 * scale, (g.x1 - g.x0) * scale, (g.y1 - g.y0) * scale);
+                Set4(q.uv, g.region.u0, g.region.v0, g.region.u1, g.region.v1);
+                q.color = color;
+                q.color2 = outlineColor;
+                Set4(q.shape, 1.0f, 0.0f, std::min(outlinePx * sdfPerPx, 0.45f), softnessPx * sdfPerPx);
+                SetFill(q.fill, UiFill{});
+                std::copy(q.rect, q.rect + 4, q.fillRect);
+                std::copy(clip_, clip_ + 4, q.clip);
+                quads_.push_back(q);
+            }
+            pen += g.advance * scale;
+            prev = cp;
+        }
+        baseline += lineH;
+    }
+}
+
+void UiBatch::DrawText(std::string_view text, Rect box, const TextStyle& style) {
+    if (text.empty() || style.sizePx <= 0 || font_.BakePx() <= 0) return;
+    if (style.shadowOffsetPx.x != 0 || style.shadowOffsetPx.y != 0)
+        PushGlyphs(text, box, style, style.shadowOffsetPx, style.shadowColor, style.outlinePx, style.shadowColor,
+                   style.shadowSoftnessPx);
+    PushGlyphs(text, box, style, {0, 0}, style.color, style.outlinePx, style.outlineColor, 0.0f);
+}
+
+void UiBatch::Flush(int width, int height, FrameStats& stats) {
+    if (quads_.empty() || !quadBuffer_.IsCreated()) {
+        quads_.clear();
+        return;
+    }
+    program_.Use();
+    glUniform2f(uScreen_, static_cast<float>(width), static_cast<float>(height));
+    glUniform1i(uAtlas_, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, atlas_.Texture());
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    quadBuffer_.Draw(quads_.data(), quads_.size());
+    ++stats.drawCalls;
+    stats.uiQuads += static_cast<int>(quads_.size());
+    quads_.clear();
+}
+
+}  // namespace swell::gl

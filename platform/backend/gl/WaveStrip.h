@@ -1,0 +1,49 @@
+// Geometry for a wave strip: a row of columns whose heights the game sets every frame,
+// turned into a smooth solid ribbon. Between column centres the height follows a monotone
+// cubic (C1, no overshoot below the lower neighbour), so a hump reads as one smooth wave,
+// not a bar chart; normals come from the curve's slope. The cross-section (along z) is a
+// flat top with rounded lips, walls down to `baseY` on both sides, a bottom, and capped
+// ends: a closed solid.
+//
+// Local space: column i covers x in [i, i + 1] * columnWidth; z in [-depth/2, depth/2].
+// Build() reuses its buffers, so calling it every frame allocates nothing after the first.
+#pragma once
+#include <span>
+#include <vector>
+
+#include "platform/backend/gl/MeshData.h"
+
+namespace swell::gl {
+
+struct WaveStripDef {
+    int columns = 64;
+    float columnWidth = 0.5f;     // metres
+    float depth = 3.0f;           // metres across (z)
+    float baseY = -3.0f;          // bottom of the walls, local y
+    int samplesPerColumn = 4;     // curve samples between neighbouring column centres
+    float lipRadius = 0.3f;       // rounding of the top edges, metres
+    int lipSegments = 3;
+    Color topTint{1.0f, 1.0f, 1.0f, 1.0f};   // vertex colour on top
+    Color baseTint{0.72f, 0.8f, 0.9f, 1.0f}; // vertex colour at the bottom of the walls
+};
+
+class WaveStrip {
+public:
+    explicit WaveStrip(const WaveStripDef& def = {});
+    // `heights` has one value per column (missing columns read as the last one; none as 0).
+    const MeshData& Build(std::span<const float> heights);
+    const MeshData& Mesh() const { return mesh_; }
+    const WaveStripDef& Def() const { return def_; }
+    // The smooth surface height at local x (what Build draws), for tests and for placing things.
+    float HeightAt(std::span<const float> heights, float x) const;
+
+private:
+    void Tangents(std::span<const float> heights, std::vector<float>& out) const;
+    float Evaluate(std::span<const float> heights, std::span<const float> tangents, float x, float* slope) const;
+
+    WaveStripDef def_;
+    MeshData mesh_;
+    std::vector<float> tangents_;
+};
+
+}  // namespace swell::gl

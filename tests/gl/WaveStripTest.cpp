@@ -1,0 +1,104 @@
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/backend/gl/WaveStrip.h"
+
+namespace swell::gl {
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+// Top-surface vertices along the line at `z` (the edge where the flat top meets a lip), in x order.
+std::vector<std::pair<Vec3, Vec3>> TopLine(const MeshData& m, float z) {
+    std::vector<std::pair<Vec3, Vec3>> line;
+    for (size_t i = 0; i < m.positions.size(); ++i)
+        if (std::fabs(m.positions[i].z - z) < 1e-4f && m.normals[i].y > 0.1f) line.push_back({m.positions[i], m.normals[i]});
+    std::sort(line.begin(), line.end(), [](const auto& a, const auto& b) { return a.first.x < b.first.x; });
+    return line;
+}
+
+float AngleDegrees(Vec3 a, Vec3 b) { return std::acos(std::clamp(Dot(a, b), -1.0f, 1.0f)) * 180.0f / kPi; }
+
+TEST(WaveStrip, AHumpIsASmoothCurveNotABarChart) {
+    // Heights as the game sets them: a flat sea with one tall hump, plus a single-column spike.
+    const WaveStripDef def{.columns = 24, .columnWidth = 0.5f, .depth = 3.0f, .lipRadius = 0.3f};
+    std::vector<float> h(24, 0.3f);
+    for (int i = 0; i < 24; ++i) h[i] += 2.5f * std::exp(-std::pow((i - 8) / 2.0f, 2.0f));
+    h[18] = 3.0f;   // worst case: one column far above its neighbours
+    WaveStrip strip(def);
+    const MeshData& m = strip.Build(h);
+
+    // The cross-section puts the top's flat part between the lips; the front lip starts at depth/2 - radius.
+    auto line = TopLine(m, def.depth * 0.5f - def.lipRadius);
+    ASSERT_EQ(line.size(), static_cast<size_t>(def.columns * def.samplesPerColumn + 1));
+    const float lo = *std::min_element(h.begin(), h.end()), hi = *std::max_element(h.begin(), h.end());
+    for (size_t i = 0; i < line.size(); ++i) {
+        const Vec3 p = line[i].first;
+        // The curve passes through each column centre and never overshoots the inputs.
+        EXPECT_GE(p.y, lo - 1e-4f) << "x " << p.x;
+        EXPECT_LE(p.y, hi + 1e-4f) << "x " << p.x;
+        if (i > 0) {
+            const Vec3 q = line[i - 1].first;
+            const float stepLimit = 0.5f * (hi - lo);   // a bar chart jumps the full column difference at once
+            EXPECT_LT(std::fabs(p.y - q.y), stepLimit) << "a step between x " << q.x << " and " << p.x;
+            EXPECT_GT(p.x - q.x, 0.0f);
+            // Over the hump (not the one-column spike, which is sharp by nature) neighbouring
+            // normals turn gently: no hard vertical edges inside the surface.
+            if (p.x < 7.0f) {
+                EXPECT_LT(AngleDegrees(line[i].second, line[i - 1].second), 50.0f) << "x " << p.x;
+            }
+        }
+    }
+    for (int i = 0; i < def.columns; ++i) {
+        const float centre = (i + 0.5f) * def.columnWidth;
+        EXPECT_NEAR(strip.HeightAt(h, centre), h[i], 1e-4f) << "column " << i;
+    }
+    // Between two equal columns on a flat stretch the surface stays flat (no ripple from the spike).
+    EXPECT_NEAR(strip.HeightAt(h, 1.3f * def.columnWidth), h[1], 0.02f);
+}
+
+TEST(WaveStrip, NormalsFollowTheSlopeAndTheGeometryIsClosed) {
+    WaveStrip strip({.columns = 8, .columnWidth = 1.0f, .baseY = -2.0f});
+    std::vector<float> rising = {0, 0, 0.5f, 1.0f, 1.5f, 2.0f, 2.0f, 2.0f};
+    const MeshData& m = strip.Build(rising);
+    auto line = TopLine(m, strip.Def().depth * 0.5f - strip.Def().lipRadius);
+    ASSERT_FALSE(line.empty());
+    // Where the surface rises towards +x, its normal leans back towards -x.
+    for (const auto& [p, n] : line) {
+        if (p.x > 3.2f && p.x < 4.8f) {
+            EXPECT_LT(n.x, -0.2f) << "x " << p.x;
+        }
+    }
+    for (uint32_t idx : m.indices) ASSERT_LT(idx, m.positions.size());
+    // Closed: every undirected edge is shared by exactly two triangles.
+    std::map<std::pair<uint64_t, uint64_t>, int> edges;
+    auto key = [&](uint32_t i) {
+        const Vec3 p = m.positions[i];
+        return static_cast<uint64_t>(std::lround(p.x * 1000) + 100000) << 40 | static_cast<uint64_t>(std::lround(p.y * 1000) + 100000) << 20 |
+               static_cast<uint64_t>(std::lround(p.z * 1000) + 100000);
+    };
+    for (size_t t = 0; t < m.indices.size(); t += 3)
+        for (int e = 0; e < 3; ++e) {
+            uint64_t a = key(m.indices[t + e]), b = key(m.indices[t + (e + 1) % 3]);
+            if (a != b) ++edges[{std::min(a, b), std::max(a, b)}];
+        }
+    int open = 0;
+    for (const auto& [edge, count] : edges) open += count != 2;
+    EXPECT_EQ(open, 0);
+}
+
+TEST(WaveStrip, RebuildingKeepsTheTopologyAndReadsMissingColumnsAsTheLast) {
+    WaveStrip strip({.columns = 6});
+    const size_t vertices = strip.Build(std::vector<float>(6, 1.0f)).VertexCount();
+    const MeshData& m = strip.Build(std::vector<float>{0.5f, 2.0f});   // short input
+    EXPECT_EQ(m.VertexCount(), vertices);
+    EXPECT_NEAR(strip.HeightAt(std::vector<float>{0.5f, 2.0f}, 5.75f * 0.5f), 2.0f, 1e-4f);
+    EXPECT_NEAR(strip.HeightAt(std::vector<float>{}, 1.0f), 0.0f, 1e-6f);
+}
+
+}  // namespace
+}  // namespace swell::gl
