@@ -1,0 +1,57 @@
+// The game without a window: the level scene and the frame loop at a fixed frame time, played
+// by the seeded bot from the menu to the end panel, level after level. The `swell --headless`
+// runner, the scene-level tests and the level benchmark all drive the game through this.
+#pragma once
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "app/SurferBot.h"
+#include "platform/backend/Runtime.h"
+#include "platform/backend/headless/HeadlessLoop.h"
+
+namespace swell {
+
+struct LevelResult {
+    int level = 0;          // the number shown to the player
+    bool finished = false;  // the outcome was applied (false: gave up after the time limit)
+    bool won = false;
+    float seconds = 0;      // from the start tap until the first racer crossed the finish
+    int coins = 0;          // coins collected in the level
+    int hits = 0;           // obstacles the player hit
+    int purse = 0;          // the purse after the level
+};
+
+class GameSession {
+public:
+    // Registers the level scene and loads it; the first Step builds it.
+    explicit GameSession(float frameSeconds = 1.0f / 60.0f);
+
+    Runtime runtime;
+    HeadlessLoop loop;
+
+    // Steps until the level scene is up and its controller has had its first frame.
+    bool WaitForLevel(float maxSeconds = 5);
+    // Taps the centre of the active UI object `name`; false when there is none.
+    bool TapObject(const std::string& name);
+    // From the menu to the end panel: waits a moment, taps start, plays with `bot`.
+    LevelResult PlayLevel(SurferBot& bot, float maxSeconds = 240);
+    // On the end panel: taps continue (after a win) or retry and waits for the next level.
+    bool Continue();
+};
+
+struct RunnerOptions {
+    int levels = 5;
+    uint64_t seed = 1;
+    float frameSeconds = 1.0f / 60.0f;
+};
+
+std::string FormatLevelLine(const LevelResult& r);
+std::string FormatSummary(const std::vector<LevelResult>& results);
+
+// Plays `options.levels` levels, printing one line per level and a summary to `out`. The
+// store and the analytics sink are the caller's (Store::Use, TelemetryManager::UseSdk).
+std::vector<LevelResult> RunHeadless(const RunnerOptions& options, std::ostream& out);
+
+}  // namespace swell

@@ -1,0 +1,24 @@
+// A coin arc copy from the coin pool: a row of coins along a low arch. Collected coins are
+// destroyed by the racer, so when the pool hands the copy out again (it is enabled anew) the
+// missing coins are cloned back from `coinTemplate`, and every arc in play is whole.
+#pragma once
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
+#include "platform/math/Vector3.h"
+
+namespace swell {
+
+class CoinArc final : public Behaviour<CoinArc> {
+public:
+    Ref<GameObject> coinTemplate;        // authoring: a template outside this hierarchy
+    std::vector<Vector3> slots;          // authoring: local position of each coin
+    std::vector<Ref<GameObject>> coins;  // coin in each slot; none once collected
+
+    int CoinsPresent() const;
+    void OnEnable() override;
+};
+
+}  // namespace swell

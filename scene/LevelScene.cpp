@@ -1,0 +1,387 @@
+#include "scene/LevelScene.h"
+
+#include "content/LevelCreator.h"
+#include "content/Pool.h"
+#include "monetization/TelemetryManager.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/Camera.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderSettings.h"
+#include "race/CoinController.h"
+#include "race/GlobalObject.h"
+#include "race/LevelController.h"
+#include "race/RotateMoney.h"
+#include "racers/AiController.h"
+#include "racers/Ancor.h"
+#include "racers/CameraController.h"
+#include "racers/Character.h"
+#include "racers/CharacterCollider.h"
+#include "racers/ColumnStrip.h"
+#include "racers/EffectLifetime.h"
+#include "racers/HumanController.h"
+#include "racers/InputController.h"
+#include "racers/PlayerRoot.h"
+#include "racers/WaveRider.h"
+#include "scene/CoinArc.h"
+#include "scene/LevelAssets.h"
+#include "scene/LevelSceneUi.h"
+#include "scene/SceneKit.h"
+
+namespace swell {
+
+namespace {
+
+// Templates sit far below the sea, so a copy that was never placed is never seen.
+constexpr Vector3 kTemplateHome{0, -500, 0};
+
+struct Palette {
+    MaterialPtr sea = Toon("Sea", Color::Hex(0x2FA7D8));
+    MaterialPtr skin = Toon("Skin", Color::Hex(0xF2C29B));
+    MaterialPtr playerSuit = Toon("PlayerSuit", Color::Hex(0xFF6A3D));
+    MaterialPtr playerBoard = Toon("PlayerBoard", Color::Hex(0xFFE14D));
+    MaterialPtr rivalSuit = Toon("RivalSuit", Color::Hex(0x7B4DFF));
+    MaterialPtr rivalBoard = Toon("RivalBoard", Color::Hex(0x4DFFC3));
+    MaterialPtr crown = Toon("Crown", Color::Hex(0xFFD23F));
+    MaterialPtr rock = Toon("Rock", Color::Hex(0x6E6A73));
+    MaterialPtr moss = Toon("Moss", Color::Hex(0x5E9E5A));
+    MaterialPtr buoy = Toon("Buoy", Color::Hex(0xFF3B3B));
+    MaterialPtr buoyBand = Toon("BuoyBand", Color::Hex(0xFFFFFF));
+    MaterialPtr bridge = Toon("Bridge", Color::Hex(0x9B6B43));
+    MaterialPtr bridgeRail = Toon("BridgeRail", Color::Hex(0xE8D5B0));
+    MaterialPtr coin = Toon("Coin", Color::Hex(0xFFC928), 0.7f);
+    MaterialPtr finishA = Toon("FinishA", Color::Hex(0xFFFFFF));
+    MaterialPtr finishB = Toon("FinishB", Color::Hex(0x222222));
+    MaterialPtr post = Toon("FinishPost", Color::Hex(0xFF4D8D));
+};
+
+class LevelSceneBuilder {
+public:
+    LevelSceneBuilder(Scene& scene, const LevelAssets& assets) : scene_(scene), a_(assets), cfg_(*assets.scene) {}
+
+    void Build() {
+        BuildPersistentObject();
+        GameObject& inputObj = scene_.CreateObject("Input");
+        input_ = &inputObj.AddComponent<InputController>();
+        BuildEffectTemplates();
+        BuildFinish();
+        BuildLevelCreator();
+        player_ = BuildRacer("Player1", cfg_.playerLaneZ, true, mat_.playerSuit, mat_.playerBoard);
+        rival_ = BuildRacer("Rival", cfg_.rivalLaneZ, false, mat_.rivalSuit, mat_.rivalBoard);
+        player_.racer->tar = rival_.root->transform;
+        rival_.racer->target = player_.root->transform;
+        BuildCleaner();
+        BuildSea();
+        BuildCamera();
+        BuildController();
+    }
+
+private:
+    struct RacerParts {
+        GameObject* root = nullptr;
+        PlayerController* racer = nullptr;
+        GameObject* rider = nullptr;
+    };
+
+    void BuildPersistentObject() {
+        GameObject& global = scene_.CreateObject("Global");
+        global.AddComponent<GlobalObject>();
+        auto& telemetry = global.AddComponent<TelemetryManager>();
+        const TelemetryRegistryDef& registry = *a_.telemetry;
+        telemetry.debug = registry.debug;
+        telemetry.eventNames = registry.eventNames;
+        telemetry.eventParameters = registry.eventParameters;
+        telemetry.eventsCount = int(registry.eventNames.size());
+    }
+
+    ParticleSystem& AddBurst(GameObject& go, Color color, int count, float speed) {
+        auto& ps = go.AddComponent<ParticleSystem>();
+        ps.playOnAwake = false;
+        ps.looping = false;
+        ps.rateOverTime = 0;
+        ps.burstCount = count;
+        ps.startSpeed = speed;
+        ps.startLifetime = 0.7f;
+        ps.startSize = 0.8f;
+        ps.gravity = 9;
+        ps.spreadDegrees = 70;
+        ps.startColor = color;
+        return ps;
+    }
+
+    void BuildEffectTemplates() {
+        GameObject& sparkle = scene_.CreateTemplate("CoinSparkle");
+        coinEffect_ = &AddBurst(sparkle, Color::Hex(0xFFE680), 12, 6);
+        sparkle.AddComponent<EffectLifetime>().seconds = 1.0f;
+
+        splash_ = &scene_.CreateTemplate("ObstacleSplash");
+        AddBurst(*splash_, Color::Hex(0xFFFFFF), 24, 10).playOnAwake = true;
+
+        coinTemplate_ = &scene_.CreateTemplate("Coin");
+        coinTemplate_->tag = "Coin";
+        coinTemplate_->AddComponent<SphereCollider>().radius = 1.4f;
+        coinTemplate_->AddComponent<RotateMoney>();
+        // The ring faces along z; the course camera looks along x, so the ring is turned.
+        AddVisual(scene_, coinTemplate_, {.name = "CoinRing", .mesh = mesh_.torus, .material = mat_.coin,
+                                          .scale = {2.2f, 2.2f, 2.2f}, .eulerDegrees = {0, 90, 0}, .asTemplate = true});
+    }
+
+    void BuildFinish() {
+        GameObject& finish = scene_.CreateObject("Finish");
+        finish.transform.localPosition = {2800, 0, (cfg_.playerLaneZ + cfg_.rivalLaneZ) * 0.5f};
+        finish_ = &finish;
+        const float span = std::abs(cfg_.rivalLaneZ - cfg_.playerLaneZ) + 16;
+        for (int side = -1; side <= 1; side += 2)
+            AddVisual(scene_, &finish, {.name = side < 0 ? "PostNear" : "PostFar", .mesh = mesh_.cylinder,
+                                        .material = mat_.post, .position = {0, 20, side * span * 0.5f},
+                                        .scale = {1.6f, 44, 1.6f}});
+        AddVisual(scene_, &finish, {.name = "BannerLight", .mesh = mesh_.box, .material = mat_.finishA,
+                                    .position = {0, 40, 0}, .scale = {1, 5, span}});
+        AddVisual(scene_, &finish, {.name = "BannerDark", .mesh = mesh_.box, .material = mat_.finishB,
+                                    .position = {0.6f, 40, 0}, .scale = {0.2f, 1.2f, span}});
+        AddVisual(scene_, &finish, {.name = "Line", .mesh = mesh_.box, .material = mat_.finishA,
+                                    .position = {0, 0.05f, 0}, .scale = {2, 0.2f, span}});
+        GameObject& confetti = scene_.CreateObject("FinishConfetti", &finish);
+        confetti.transform.localPosition = {0, 42, 0};
+        auto& ps = confetti.AddComponent<ParticleSystem>();
+        ps.rateOverTime = 60;
+        ps.startSpeed = 14;
+        ps.startLifetime = 2.5f;
+        ps.gravity = 6;
+        ps.spreadDegrees = 80;
+        ps.colorOverLifetimeEnabled = true;
+        ps.colorOverLifetime = Gradient{{{Color::Hex(0xFF4D8D), 0.0f}, {Color::Hex(0xFFE14D), 0.5f}, {Color::Hex(0x4DFFC3), 1.0f}}};
+        confetti.SetActive(false);
+        confetti_ = &confetti;
+    }
+
+    // An obstacle template: tagged root with its trigger volume, visuals as children.
+    GameObject& BuildObstacleTemplate(const ObstaclePoolDef& def) {
+        GameObject& root = scene_.CreateTemplate(def.name);
+        root.tag = "Obstacle";
+        root.transform.localPosition = kTemplateHome;
+        auto& box = root.AddComponent<BoxCollider>();
+        const float laneSpan = std::abs(cfg_.rivalLaneZ - cfg_.playerLaneZ) + 10;
+        switch (def.shape) {
+        case ObstacleShape::Pillar:   // a sea stack whose top is the placed height
+            box.size = {5, 40, 5};
+            box.center = {0, -20, 0};
+            AddVisual(scene_, &root, {.name = "Stack", .mesh = mesh_.cylinder, .material = mat_.rock,
+                                      .position = {0, -20, 0}, .scale = {5, 40, 5}, .asTemplate = true});
+            AddVisual(scene_, &root, {.name = "Top", .mesh = mesh_.sphere, .material = mat_.moss,
+                                      .position = {0, -0.2f, 0}, .scale = {5.4f, 2.4f, 5.4f}, .asTemplate = true});
+            break;
+        case ObstacleShape::Float:    // a buoy hanging in the spray around the placed height
+            box.size = {4, 6, 5};
+            AddVisual(scene_, &root, {.name = "Body", .mesh = mesh_.sphere, .material = mat_.buoy,
+                                      .scale = {4.5f, 6, 4.5f}, .asTemplate = true});
+            AddVisual(scene_, &root, {.name = "Band", .mesh = mesh_.cylinder, .material = mat_.buoyBand,
+                                      .scale = {4.7f, 1.2f, 4.7f}, .asTemplate = true});
+            break;
+        case ObstacleShape::Beam:     // a footbridge across both lanes, underside at the placed height
+            box.size = {4, 30, laneSpan};
+            box.center = {0, 15, 0};
+            AddVisual(scene_, &root, {.name = "Deck", .mesh = mesh_.box, .material = mat_.bridge,
+                                      .position = {0, 1, 0}, .scale = {4, 2, laneSpan}, .asTemplate = true});
+            AddVisual(scene_, &root, {.name = "Rail", .mesh = mesh_.box, .material = mat_.bridgeRail,
+                                      .position = {0, 3.5f, 0}, .scale = {0.6f, 3, laneSpan}, .asTemplate = true});
+            AddVisual(scene_, &root, {.name = "Pier", .mesh = mesh_.cylinder, .material = mat_.bridge,
+                                      .position = {0, 15, laneSpan * 0.5f}, .scale = {2, 30, 2}, .asTemplate = true});
+            break;
+        }
+        return root;
+    }
+
+    GameObject& BuildCoinArcTemplate() {
+        GameObject& root = scene_.CreateTemplate("CoinArc");
+        root.transform.localPosition = kTemplateHome;
+        // The cleaner returns the arc through this volume; its tag is neither coin nor obstacle.
+        auto& box = root.AddComponent<BoxCollider>();
+        box.size = {cfg_.coinArcLength + 4, cfg_.coinArcRise + 4, 4};
+        box.center = {0, cfg_.coinArcRise * 0.5f, 0};
+        auto& arc = root.AddComponent<CoinArc>();
+        arc.coinTemplate = *coinTemplate_;
+        const int n = cfg_.coinsPerArc > 1 ? cfg_.coinsPerArc : 1;
+        for (int i = 0; i < n; ++i) {
+            const float t = n > 1 ? float(i) / float(n - 1) : 0.5f;   // 0..1 along the arc
+            const float x = (t - 0.5f) * cfg_.coinArcLength;
+            const float y = cfg_.coinArcRise * 4 * t * (1 - t);
+            arc.slots.push_back({x, y, 0});
+        }
+        return root;
+    }
+
+    void BuildLevelCreator() {
+        GameObject& creatorObj = scene_.CreateObject("LevelCreator");
+        creator_ = &creatorObj.AddComponent<LevelCreator>();
+        creator_->LevelGeneration = a_.levelGeneration;
+        creator_->safeZone = cfg_.safeZone;
+        creator_->secondWaveZOffset = cfg_.secondWaveZOffset;
+        for (const ObstaclePoolDef& def : cfg_.obstacles) {
+            GameObject& poolObj = scene_.CreateObject(def.name + "Pool", &creatorObj);
+            auto& pool = poolObj.AddComponent<Pool>();
+            pool.Template = BuildObstacleTemplate(def);
+            pool.heightRange = {def.minHeight, def.maxHeight};
+            pool.isBothWaves = def.bothWaves;
+            pool.prewarmCount = def.prewarm;
+            creator_->ObstacleTemplate.emplace_back(pool);
+        }
+        GameObject& coinPoolObj = scene_.CreateObject("CoinArcPool", &creatorObj);
+        auto& coinPool = coinPoolObj.AddComponent<Pool>();
+        coinPool.Template = BuildCoinArcTemplate();
+        coinPool.heightRange = {0, 0};
+        coinPool.prewarmCount = cfg_.coinArcPrewarm;
+        creator_->CoinTemplate = coinPool;
+    }
+
+    RacerParts BuildRacer(const std::string& name, float laneZ, bool human, const MaterialPtr& suit,
+                          const MaterialPtr& board) {
+        RacerParts parts;
+        GameObject& root = scene_.CreateObject(name);
+        root.transform.localPosition = {0, 0, laneZ};
+        parts.root = &root;
+
+        // The strip first: its columns then step before the racer raises them, every frame.
+        ColumnStripDef stripDef;
+        stripDef.name = name + "Columns";
+        stripDef.columnCount = cfg_.stripColumns;
+        stripDef.columnSpacing = cfg_.columnSpacing;
+        stripDef.Z = human ? 0 : 1;
+        ColumnStrip strip = CreateColumnStrip(scene_, &root, stripDef);
+        strip.controller->LevelCreator = *creator_;
+        strip.controller->_character = root.transform;
+        strip.controller->Finish = finish_->transform;
+        strip.controller->LevelGeneration = a_.levelGeneration;
+
+        // The rider: rides the central column; carries the trigger volume and the model.
+        GameObject& rider = scene_.CreateObject(name + "Rider", &root);
+        rider.tag = "Player";
+        parts.rider = &rider;
+        rider.AddComponent<WaveRider>().column = strip.controller->CentralColumn;
+        auto& volume = rider.AddComponent<BoxCollider>();
+        volume.size = {3, 4, 3};
+        volume.center = {0, 2, 0};
+        GameObject& model = scene_.CreateObject(name + "Model", &rider);   // first child: the pose
+        AddVisual(scene_, &model, {.name = "Body", .mesh = mesh_.surfer, .material = suit,
+                                   .position = {0, 2.2f, 0}, .scale = {2, 2, 2}});
+        AddVisual(scene_, &model, {.name = "Head", .mesh = mesh_.sphere, .material = mat_.skin,
+                                   .position = {0, 4.4f, 0}, .scale = {0.9f, 0.9f, 0.9f}});
+        AddVisual(scene_, &model, {.name = "Board", .mesh = mesh_.surfboard, .material = board,
+                                   .position = {0, 0.1f, 0}, .scale = {2, 2, 2}});
+        GameObject& crown = AddVisual(scene_, &rider, {.name = name + "Crown", .mesh = mesh_.cone,
+                                                       .material = mat_.crown, .position = {0, 6.2f, 0},
+                                                       .scale = {1.2f, 1, 1.2f}});
+        crown.SetActive(false);
+        GameObject& spray = scene_.CreateObject(name + "Spray", &rider);
+        spray.transform.localPosition = {-1.5f, 0.2f, 0};
+        auto& bubbles = spray.AddComponent<ParticleSystem>();
+        bubbles.rateOverTime = 30;
+        bubbles.startSpeed = 4;
+        bubbles.startLifetime = 0.6f;
+        bubbles.spreadDegrees = 45;
+        bubbles.startColor = Color(1, 1, 1, 0.85f);
+
+        auto& character = root.AddComponent<Character>();
+        character.Model = model;
+        character.OnCoinTakePrefab = *coinEffect_;
+        character.effectObstacle = *splash_;
+        PlayerController* racer = nullptr;
+        if (human) {
+            auto& h = root.AddComponent<HumanController>();
+            h.InputController = *input_;
+            racer = &h;
+        } else {
+            racer = &root.AddComponent<AiController>();
+        }
+        character._playerController = racer;
+        racer->PhysicsParameters = a_.physics;
+        racer->Player = root;
+        racer->Finish = *finish_;
+        racer->ColumnController = strip.controller;
+        racer->Crown = crown;
+        racer->particleBubble = bubbles;
+        racer->model = model.transform;
+        parts.racer = racer;
+
+        rider.AddComponent<CharacterCollider>().Character = character;
+        rider.AddComponent<PlayerRoot>().SetRoot(racer);
+        return parts;
+    }
+
+    void BuildCleaner() {
+        GameObject& cleaner = scene_.CreateObject("Cleaner");
+        cleaner.tag = "Cleaner";
+        cleaner.transform.localPosition = {cfg_.cleanerOffsetX, 0, cfg_.playerLaneZ};
+        auto& box = cleaner.AddComponent<BoxCollider>();
+        const float lanes = std::abs(cfg_.rivalLaneZ - cfg_.playerLaneZ);
+        box.size = {12, 240, lanes + 60};
+        box.center = {0, 40, (cfg_.rivalLaneZ - cfg_.playerLaneZ) * 0.5f};
+        auto& follow = cleaner.AddComponent<Ancor>();
+        follow.target = player_.root->transform;
+        follow.Delta = {cfg_.cleanerOffsetX, 0, 0};
+        cleaner_ = &cleaner;
+    }
+
+    void BuildSea() {
+        GameObject& sea = AddVisual(scene_, nullptr, {.name = "Sea", .mesh = mesh_.plane, .material = mat_.sea,
+                                                      .position = {150, -0.6f, 10}, .scale = {900, 1, 400}});
+        auto& follow = sea.AddComponent<Ancor>();
+        follow.target = player_.root->transform;
+        follow.Delta = {150, -0.6f, (cfg_.playerLaneZ + cfg_.rivalLaneZ) * 0.5f};
+        RenderSettings::fog = true;
+        RenderSettings::fogColor = Color::Hex(0xBFE6FF);
+        RenderSettings::fogStartDistance = 160;
+        RenderSettings::fogEndDistance = 520;
+    }
+
+    void BuildCamera() {
+        GameObject& cam = scene_.CreateObject("Main Camera");
+        cam.transform.localPosition = player_.rider->transform.position() + cfg_.cameraOffset;
+        cam.transform.SetLocalEulerAngles({cfg_.cameraPitchDegrees, 90, 0});
+        auto& camera = cam.AddComponent<Camera>();
+        camera.fieldOfViewDegrees = 60;
+        camera.farClip = 700;
+        cam.AddComponent<GradientSky>();
+        camera_ = &cam.AddComponent<CameraController>();
+        camera_->target = player_.rider->transform;
+        camera_->SetXOffset(cfg_.cameraXOffset);
+    }
+
+    void BuildController() {
+        GameObject& obj = scene_.CreateObject("LevelController");
+        auto& lc = obj.AddComponent<LevelController>();
+        lc.Finish = finish_->transform;
+        lc.Player = player_.root->transform;
+        lc.LevelGeneration = a_.levelGeneration;
+        lc.CameraController = *camera_;
+        lc.Cleaner = *cleaner_;
+        lc.EffectsForFinish = *confetti_;
+        BuildLevelUi(scene_, lc);
+    }
+
+    Scene& scene_;
+    const LevelAssets& a_;
+    const LevelSceneConfig& cfg_;
+    PrimitiveMeshes mesh_;
+    Palette mat_;
+    InputController* input_ = nullptr;
+    ParticleSystem* coinEffect_ = nullptr;
+    GameObject* splash_ = nullptr;
+    GameObject* coinTemplate_ = nullptr;
+    GameObject* finish_ = nullptr;
+    GameObject* confetti_ = nullptr;
+    GameObject* cleaner_ = nullptr;
+    LevelCreator* creator_ = nullptr;
+    swell::CameraController* camera_ = nullptr;
+    RacerParts player_, rival_;
+};
+
+}  // namespace
+
+void BuildLevelScene(Scene& scene) {
+    LevelSceneBuilder(scene, CurrentLevelAssets()).Build();
+}
+
+void RegisterLevelScene(Scene& scene) { scene.RegisterScene(kLevelSceneBuildIndex, BuildLevelScene); }
+
+}  // namespace swell
