@@ -155,4 +155,23 @@ MeshData MakeSurfboard(const SurfboardDef& def) {
     return m;
 }
 
+MeshData MakeSurferBody() {
+    MeshData m;
+    const MeshData limb = MakeCapsule(0.5f, 2.0f, 10, 3), ball = MakeSphere(0.5f, 12, 8);
+    struct Part { const MeshData* mesh; Vec3 at, euler, scale; };
+    const Part parts[] = {
+        {&limb, {-0.2f, -0.6f, 0}, {0, 0, -12}, {0.22f, 0.48f, 0.22f}},     // legs, apart along the board
+        {&limb, {0.2f, -0.6f, 0}, {0, 0, 12}, {0.22f, 0.48f, 0.22f}},
+        {&ball, {0, -0.12f, 0}, {}, {0.5f, 0.34f, 0.34f}},                 // hips
+        {&limb, {0.03f, 0.32f, 0}, {0, 0, -8}, {0.4f, 0.38f, 0.3f}},        // torso
+        {&limb, {-0.42f, 0.5f, 0}, {0, 0, 70}, {0.14f, 0.33f, 0.14f}},      // arms out for balance
+        {&limb, {0.46f, 0.42f, 0}, {0, 0, -62}, {0.14f, 0.33f, 0.14f}},
+        {&ball, {-0.7f, 0.6f, 0}, {}, {0.16f, 0.16f, 0.16f}},               // hands
+        {&ball, {0.74f, 0.27f, 0}, {}, {0.16f, 0.16f, 0.16f}},
+        {&limb, {0.05f, 0.8f, 0}, {}, {0.14f, 0.1f, 0.14f}},                // neck
+    };
+    for (const Part& p : parts) AppendMesh(m, *p.mesh, Trs(p.at, p.euler, p.scale));
+    return m;
+}
+
 }  // namespace swell::gl

@@ -29,5 +29,9 @@ struct SurfboardDef {
 };
 // A board: blunt rounded tail, narrower lifted nose, flattish deck and bottom.
 MeshData MakeSurfboard(const SurfboardDef& def = {});
+// A surfer's body without the head (the scene adds its own), standing sideways on a board:
+// feet apart along x, arms out for balance, chest facing +z. Feet at y = -1.05, neck top
+// at y = 0.9; one piece, coloured by one material (a wetsuit).
+MeshData MakeSurferBody();
 
 }  // namespace swell::gl

@@ -1,0 +1,75 @@
+// Draws the running scene through the GL frame renderer, once per frame as the scene's
+// render system. What it reads, each frame:
+// - the first enabled Camera (position, rotation, field of view, clip planes, background)
+//   and the GradientSky on its object;
+// - every enabled MeshRenderer / SkinnedMeshRenderer on an active object: its mesh (a
+//   primitive by name, or explicit data, re-uploaded when `version` changes) with the first
+//   of its drawn materials (the own list once made, else the shared one); "_Color" and
+//   "_SColor" by shader kind: "toon", "shiny" (rim + highlight), "unlit", "water" (a
+//   little gloss); any alpha below 1 blends;
+// - RenderSettings (fog, light direction) and every playing ParticleSystem's particles;
+// - every Canvas, lowest sortingOrder first, walking its hierarchy in child order: Image
+//   (sprite by name, colour, fill), Text, Scrollbar, and a Button's pressed state.
+//
+// Handedness: the scene is y up with +z forward and +x right (left-handed); GL is
+// right-handed. Positions and matrices are mirrored in z on the way in (M' = S M S) so the
+// screen shows +x to the right as the scene means it. Primitives are symmetric in z and
+// used as they are; explicit mesh data is mirrored and its winding reversed.
+//
+// No scene object pointer is kept past the frame; meshes are cached by weak reference.
+#pragma once
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+
+#include "platform/backend/gl/GlContext.h"
+#include "platform/backend/gl/GlRenderer.h"
+#include "platform/core/Scene.h"
+
+namespace swell {
+struct Mesh;
+class GameObject;
+}
+
+namespace swell::gl {
+
+class GlSceneRenderer final : public FrameSystem {
+public:
+    // `renderer` must be created; `context` is only used for its frame and size.
+    GlSceneRenderer(Scene& scene, GlRenderer& renderer, GlContext& context);
+    ~GlSceneRenderer() override;
+
+    // The scene's render step: binds the context's frame and draws the scene into it. The
+    // frame stays bound, so the caller can ReadPixels() before EndFrame() presents it.
+    void Render() override;
+    // Draws the scene over a `width` x `height` target that the caller has bound.
+    const FrameStats& DrawScene(int width, int height);
+
+    bool showStats = false;   // draw-call overlay in the top-left corner
+
+private:
+    MeshId ResolveMesh(const std::shared_ptr<Mesh>& mesh);
+    void DrawWorld(int width, int height);
+    void DrawUi();
+    void DrawUiNode(const GameObject& obj, bool isCanvasRoot);
+    void SweepMeshes();
+
+    Scene& scene_;
+    GlRenderer& renderer_;
+    GlContext& context_;
+    std::unordered_map<std::string, MeshId> primitives_;
+    struct CachedMesh {
+        std::weak_ptr<Mesh> source;
+        MeshId id;
+        uint32_t version = 0;
+    };
+    std::unordered_map<const Mesh*, CachedMesh> explicit_;
+    std::set<std::string> warned_;   // names already logged as unknown
+    FrameStats last_;
+};
+
+// Builds the named primitive this renderer knows ("box", "sphere", ...); false if unknown.
+bool MakeScenePrimitive(const std::string& name, MeshData& out);
+
+}  // namespace swell::gl

@@ -1,0 +1,128 @@
+// The scene model drawn through the GL backend: a camera, renderers, a canvas, read back
+// as pixels from an offscreen frame.
+#include <gtest/gtest.h>
+
+#include "GlTestSupport.h"
+#include "platform/backend/gl/GlSceneRenderer.h"
+#include "platform/backend/headless/HeadlessLoop.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+namespace swell::gl::test {
+namespace {
+
+struct SceneFixture : ::testing::Test {
+    void SetUp() override {
+        Offscreen& o = SharedOffscreen(GlApiKind::Desktop);
+        ASSERT_TRUE(o.context && o.renderer) << "offscreen EGL context: " << o.error;
+        ctx = o.context.get();
+        sceneRenderer = std::make_unique<GlSceneRenderer>(rt.scene, *o.renderer, *ctx);
+        RenderSettings::Reset();
+        RenderSettings::fog = false;
+        GameObject& cam = rt.scene.CreateObject("Main Camera");
+        cam.transform.localPosition = {0, 1, -10};   // looking along +z
+        cam.AddComponent<Camera>().fieldOfViewDegrees = 50;
+        cam.AddComponent<GradientSky>();
+    }
+    void TearDown() override { RenderSettings::Reset(); }
+    MeshRenderer& AddBox(const char* name, Vector3 at, swell::Color color, const char* mesh = "box") {
+        GameObject& go = rt.scene.CreateObject(name);
+        go.transform.localPosition = at;
+        go.transform.localScale = {2, 2, 2};
+        auto& r = go.AddComponent<MeshRenderer>();
+        r.mesh = Mesh::Primitive(mesh);
+        r.SetSharedMaterial(MakeMaterial(name, color, color * 0.6f));
+        return r;
+    }
+    Image Frame() {
+        loop.Step();   // the scene's render step draws into the bound offscreen frame
+        Image img = ctx->ReadPixels();
+        ctx->EndFrame();
+        return img;
+    }
+    // Pixels in the left / right half that are mostly red.
+    static std::pair<int, int> RedHalves(const Image& img) {
+        int left = 0, right = 0;
+        for (int y = 0; y < img.height; ++y)
+            for (int x = 0; x < img.width; ++x) {
+                Rgb p = PixelAt(img, x, y);
+                if (p.r > 150 && p.g < 80 && p.b < 80) (x < img.width / 2 ? left : right)++;
+            }
+        return {left, right};
+    }
+    Runtime rt;
+    HeadlessLoop loop{rt};
+    GlContext* ctx = nullptr;
+    std::unique_ptr<GlSceneRenderer> sceneRenderer;
+};
+
+TEST_F(SceneFixture, PlusXIsOnTheRightAndDisabledRenderersAreNotDrawn) {
+    AddBox("Red", {2.5f, 1, 0}, swell::Color(1, 0, 0));
+    MeshRenderer& hidden = AddBox("HiddenRed", {-2.5f, 1, 0}, swell::Color(1, 0, 0));
+    hidden.SetEnabled(false);
+    AddBox("Green", {0, -1, 0}, swell::Color(0, 1, 0), "sphere");
+    Image img = Frame();
+    auto [left, right] = RedHalves(img);
+    EXPECT_GT(right, 500) << "the box at +x shows on the right, as the scene's camera sees it";
+    EXPECT_EQ(left, 0) << "a disabled renderer draws nothing";
+    ctx->BeginFrame();
+    const FrameStats s = sceneRenderer->DrawScene(ctx->Width(), ctx->Height());
+    ctx->EndFrame();
+    EXPECT_EQ(s.meshInstances, 2);
+    EXPECT_EQ(s.drawCalls, 3) << "box, sphere, sky";
+
+    hidden.SetEnabled(true);
+    hidden.gameObject().SetActive(false);   // an inactive object draws nothing either
+    EXPECT_EQ(RedHalves(Frame()).first, 0);
+}
+
+TEST_F(SceneFixture, OwnMaterialCopiesChangeOnlyTheirRenderer) {
+    MeshRenderer& a = AddBox("A", {2.5f, 1, 0}, swell::Color(1, 0, 0));
+    MeshRenderer& b = AddBox("B", {-2.5f, 1, 0}, swell::Color(1, 0, 0));
+    b.SetSharedMaterial(a.sharedMaterial());
+    b.material()->SetColor("_Color", swell::Color(0, 0, 1));   // b's own copy turns blue
+    b.material()->SetColor("_SColor", swell::Color(0, 0, 0.6f));
+    auto [left, right] = RedHalves(Frame());
+    EXPECT_GT(right, 500);
+    EXPECT_EQ(left, 0);
+}
+
+TEST_F(SceneFixture, CanvasTextAndPressedButtonsDraw) {
+    GameObject& canvasObj = rt.scene.CreateObject("Canvas");
+    canvasObj.AddComponent<Canvas>();
+    canvasObj.AddComponent<RectTransform>();
+    GameObject& label = rt.scene.CreateObject("Label", &canvasObj);
+    auto& rtLabel = label.AddComponent<RectTransform>();
+    rtLabel.anchoredPosition = {0, -400};
+    rtLabel.sizeDelta = {600, 120};
+    label.AddComponent<Text>().text = "LEVEL 3";
+    GameObject& buttonObj = rt.scene.CreateObject("Play", &canvasObj);
+    auto& rtButton = buttonObj.AddComponent<RectTransform>();
+    rtButton.anchoredPosition = {0, 300};
+    rtButton.sizeDelta = {400, 140};
+    auto& image = buttonObj.AddComponent<swell::Image>();
+    image.color = swell::Color(0.2f, 0.85f, 0.4f);
+    image.sprite = "rounded";
+    buttonObj.AddComponent<Button>();
+
+    Image shown = Frame();
+    label.SetActive(false);
+    Image hidden = Frame();
+    // Canvas 720 x 1280 on a 360 x 640 frame: scale 0.5; the label sits 200 px above the centre.
+    EXPECT_GT(CountDifferent(shown, hidden, 30, 90, 330, 150), 500) << "text pixels";
+    const Rgb before = PixelAt(hidden, 180, 470);
+    loop.SetPointer(true, 180, 470);   // hold the button down
+    Image pressed = Frame();
+    const Rgb during = PixelAt(pressed, 180, 470);
+    EXPECT_LT(ColorDistance(before, {51, 217, 102}), 6) << "the button's colour";
+    EXPECT_LT(during.g, before.g - 20) << "a pressed button darkens";
+    loop.SetPointer(false, 180, 470);
+}
+
+}  // namespace
+}  // namespace swell::gl::test
