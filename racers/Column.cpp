@@ -8,10 +8,25 @@
 namespace swell {
 namespace {
 constexpr float kSpread = 0.93f;   // raise kept per link away from the raised column
+
+// When every ancestor only translates (no rotation, unit scale), a node's world y is its
+// parent's world y plus its local y, and moving it in world y is moving it in local y. A
+// strip travelling along x with its racer is such a chain; it spares the column steps the
+// full world transform, which is most of a strip's cost.
+bool TranslatingAncestors(const Transform& t, float& parentWorldY) {
+    float y = 0;
+    for (const Transform* p = t.parent(); p; p = p->parent()) {
+        if (!(p->localRotation == Quaternion::Identity()) || !(p->localScale == Vector3::One())) return false;
+        y += p->localPosition.y;
+    }
+    parentWorldY = y;
+    return true;
 }
+}  // namespace
 
 void Column::OnStart() {
     ColumnY = transform().position().y;
+    restLocalY_ = transform().localPosition.y;
     cacheTr = transform();
 }
 
@@ -37,13 +52,21 @@ void Column::OnUpdate() {
     _uppedNextFrame = r;
     Transform* tr = cacheTr.Get();
     if (!tr) tr = &transform();
-    Vector3 p = tr->position();
-    float goal = _height + ColumnY;
-    float diff = goal - p.y;
+    float parentY = 0;
+    const bool simple = TranslatingAncestors(*tr, parentY);
+    const float y = simple ? parentY + tr->localPosition.y : tr->position().y;
+    const float goal = _height + ColumnY;
+    const float diff = goal - y;
     float step = 2 * dt * diff;
     if (std::fabs(step) > std::fabs(diff)) step = diff;
     if (!_uppedNextFrame) _height = 0;
-    if (std::fabs(double(step)) >= 0.01) tr->SetPosition({p.x, p.y + step, p.z});
+    if (std::fabs(double(step)) < 0.01) return;
+    if (simple) {
+        tr->localPosition.y += step;
+    } else {
+        Vector3 p = tr->position();
+        tr->SetPosition({p.x, p.y + step, p.z});
+    }
 }
 
 }  // namespace swell

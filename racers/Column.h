@@ -8,7 +8,7 @@
 //   Steps below 0.01 are not written, so a strip at rest costs no node writes.
 // - The rest height is the column's world y on its first frame.
 // A strip stays whole when all its column steps run on the same side of the racer's raise
-// in every frame; `CreateColumnStrip` adds the columns before the racer for that reason.
+// in every frame; `CreateColumnStrip` adds a strip's columns one after another, so they do.
 #pragma once
 #include <memory>
 
@@ -31,6 +31,7 @@ public:
     // Current raise above the rest height (0 when not raised), and the rest height.
     float Height() const { return _height; }
     float RestY() const { return ColumnY; }
+    float RestLocalY() const { return restLocalY_; }
 
     void OnStart() override;
     void OnUpdate() override;
@@ -41,6 +42,7 @@ private:
     bool _uppedNextFrame = false;
     float ColumnY = 0;
     Ref<Transform> cacheTr;
+    float restLocalY_ = 0;   // local y on the first frame
 };
 
 }  // namespace swell

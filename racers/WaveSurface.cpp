@@ -17,16 +17,18 @@ void WaveSurface::Refresh() {
         heights_.resize(columns.size());
         raises_.resize(columns.size());
     }
-    const float baseY = transform().position().y;
+    Transform& self = transform();
     for (size_t i = 0; i < columns.size(); ++i) {
         Column* c = columns[i].Get();
         if (!c) {
             heights_[i] = raises_[i] = 0;
             continue;
         }
-        const float y = c->transform().position().y;
-        heights_[i] = y - baseY;
-        raises_[i] = c->isActiveAndEnabled() ? y - c->RestY() : 0.0f;
+        Transform& t = c->transform();
+        // Columns are normally this node's children: their local y is the height wanted.
+        const bool child = t.parent() == &self;
+        heights_[i] = child ? t.localPosition.y : self.InverseTransformPoint(t.position()).y;
+        raises_[i] = child ? t.localPosition.y - c->RestLocalY() : t.position().y - c->RestY();
     }
 }
 

@@ -20,9 +20,9 @@ public:
     float columnSpacing = 1.0f;   // world units between neighbouring columns
     float firstColumnX = 0.0f;    // local x of columns[0]
 
-    // Column heights above the strip node's y (rest height included), world units.
+    // Column heights in the strip node's local space (rest height included), world units.
     std::span<const float> Heights() const { return heights_; }
-    // Heights above each column's own rest height (0 everywhere when the strip is at rest).
+    // Each column's rise above its rest height (0 everywhere when the strip is at rest).
     std::span<const float> Raises() const { return raises_; }
 
     void OnStart() override;

@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Time.h"
+#include "platform/physics/Collider.h"
 #include "race/CoinController.h"
+#include "racers/effectFinish.h"
 #include "tests/racers/RaceFixture.h"
 
 namespace swell::test {
@@ -221,6 +224,26 @@ TEST(RacerContacts, CoinsCountOnceAndOnlyForPlayer1) {
     race.humanCharacter->OnCoin(coin);
     race.Run(1);
     EXPECT_EQ(CoinController::Coins, 4);
+}
+
+TEST(RacerContacts, FinishMarkersSwitchOnTheirEffect) {
+    RaceScene race(NoContent());
+    race.Begin();
+    Scene& scene = race.rt->scene;
+    GameObject& effect = scene.CreateObject("Fireworks");
+    effect.SetActive(false);
+    GameObject& marker = scene.CreateObject("Marker");
+    marker.tag = "effectFinish";
+    marker.AddComponent<BoxCollider>().size = {2, 40, 40};
+    marker.AddComponent<effectFinish>().effect = effect;
+    marker.transform.localPosition = {race.PlayerX() + 30, 0, 0};
+    EXPECT_NEAR(race.humanCharacter->ObstacleTimePeriod(), float(Time::Now()), 1e-6) << "no hit yet: the clock itself";
+    race.StartLevel();
+    race.RunFor(1);
+    EXPECT_FALSE(effect.activeSelf());
+    race.StepUntil([&] { return race.PlayerX() > marker.transform.position().x; }, 600);
+    race.Run(2);
+    EXPECT_TRUE(effect.activeSelf());
 }
 
 TEST(RacerCrown, CrownShowsTheLeaderAndChangesAtMostOncePerSecond) {
