@@ -7,6 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
+#include "platform/render/HeightStripRenderer.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
@@ -149,7 +150,36 @@ MeshId GlSceneRenderer::ResolveMesh(const std::shared_ptr<Mesh>& mesh) {
     return cached.id;
 }
 
+MeshId GlSceneRenderer::ResolveStrip(const HeightStripRenderer& r) {
+    auto heights = r.Heights();
+    if (heights.empty()) return {};
+    CachedStrip& c = strips_[r.GetInstanceId()];
+    c.seen = true;
+    if (!c.strip || c.columns != heights.size()) {
+        if (c.id) renderer_.DestroyMesh(c.id);
+        c.strip = std::make_unique<WaveStrip>(WaveStripDef{.columns = int(heights.size()), .columnWidth = r.columnSpacing,
+                                                           .depth = r.depth, .baseY = r.baseY});
+        c.id = renderer_.CreateMesh(c.strip->Build(heights), true);
+        c.columns = heights.size();
+        c.version = r.version();
+        return c.id;
+    }
+    if (c.version != r.version()) {
+        renderer_.UpdateMesh(c.id, c.strip->Build(heights));
+        c.version = r.version();
+    }
+    return c.id;
+}
+
 void GlSceneRenderer::SweepMeshes() {
+    for (auto it = strips_.begin(); it != strips_.end();) {
+        if (!it->second.seen) {
+            renderer_.DestroyMesh(it->second.id);
+            it = strips_.erase(it);
+        } else {
+            ++it;
+        }
+    }
     for (auto it = explicit_.begin(); it != explicit_.end();) {
         if (it->second.source.expired()) {
             renderer_.DestroyMesh(it->second.id);
@@ -196,12 +226,17 @@ void GlSceneRenderer::DrawWorld(int width, int height) {
 
     std::vector<Renderer*> renderers;
     scene_.FindComponentsInScene(renderers);
+    for (auto& [key, strip] : strips_) strip.seen = false;
     for (Renderer* r : renderers) {
         if (!r->isActiveAndEnabled()) continue;
-        const MeshId mesh = ResolveMesh(r->mesh);
+        const auto* stripRenderer = dynamic_cast<const HeightStripRenderer*>(r);
+        const MeshId mesh = stripRenderer ? ResolveStrip(*stripRenderer) : ResolveMesh(r->mesh);
         if (!mesh) continue;
         const auto& materials = r->DrawnMaterials();
-        renderer_.DrawMesh(mesh, MirrorZ(WorldMatrix(r->transform())), ToToon(materials.empty() ? nullptr : materials[0].get()));
+        Mat4 world = WorldMatrix(r->transform());
+        if (stripRenderer)   // the strip mesh starts at x 0 with column 0 centred half a column in
+            world = world * Translation({stripRenderer->firstColumnX - 0.5f * stripRenderer->columnSpacing, 0, 0});
+        renderer_.DrawMesh(mesh, MirrorZ(world), ToToon(materials.empty() ? nullptr : materials[0].get()));
     }
 
     std::vector<ParticleSystem*> systems;

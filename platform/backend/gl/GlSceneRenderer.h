@@ -19,6 +19,9 @@
 // No scene object pointer is kept past the frame; meshes are cached by weak reference.
 #pragma once
 #include <memory>
+
+#include "platform/backend/gl/WaveStrip.h"
+#include <memory>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -29,6 +32,7 @@
 
 namespace swell {
 struct Mesh;
+class HeightStripRenderer;
 class GameObject;
 }
 
@@ -50,6 +54,7 @@ public:
 
 private:
     MeshId ResolveMesh(const std::shared_ptr<Mesh>& mesh);
+    MeshId ResolveStrip(const HeightStripRenderer& r);
     void DrawWorld(int width, int height);
     void DrawUi();
     void DrawUiNode(const GameObject& obj, bool isCanvasRoot);
@@ -65,6 +70,15 @@ private:
         uint32_t version = 0;
     };
     std::unordered_map<const Mesh*, CachedMesh> explicit_;
+    // One smooth strip mesh per wave renderer, rebuilt when its heights change.
+    struct CachedStrip {
+        std::unique_ptr<WaveStrip> strip;
+        MeshId id;
+        uint32_t version = 0;
+        size_t columns = 0;
+        bool seen = false;
+    };
+    std::unordered_map<uint64_t, CachedStrip> strips_;
     std::set<std::string> warned_;   // names already logged as unknown
     FrameStats last_;
 };
