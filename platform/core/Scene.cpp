@@ -19,6 +19,9 @@ Scene::Scene() : previous_(current_) {
     routines_.reserve(64);
     startQueue_.reserve(256);
     startBatch_.reserve(256);
+    pendingDestroy_.reserve(64);
+    pendingComponentDestroy_.reserve(16);
+    idScratch_.reserve(16);
     calls_.reserve(64);
 }
 
@@ -138,7 +141,10 @@ void Scene::DestroyTree(GameObject& obj, std::vector<GameObject*>& order) {
 }
 
 void Scene::DestroyImmediate(GameObject& obj) {
-    std::vector<GameObject*> order;
+    // Reused lists, so destroying costs no allocation once they have grown.
+    if (orderScratch_.size() <= destroyDepth_) orderScratch_.resize(destroyDepth_ + 1);
+    std::vector<GameObject*>& order = orderScratch_[destroyDepth_++];
+    order.clear();
     DestroyTree(obj, order);
     for (GameObject* o : order) {
         o->destroyPending_ = true;
@@ -165,6 +171,8 @@ void Scene::DestroyImmediate(GameObject& obj) {
         size_t idx = o->sceneIndex_;
         if (idx < objects_.size() && objects_[idx].get() == o) objects_[idx].reset();
     }
+    order.clear();
+    --destroyDepth_;
     dirty_ = true;
 }
 
@@ -329,7 +337,8 @@ void Scene::RunPendingDestroys() {
     std::erase_if(delayedDestroy_, [](const DelayedDestroy& d) { return d.id.IsNone(); });
 
     if (!pendingComponentDestroy_.empty()) {
-        std::vector<ObjectId> ids;
+        std::vector<ObjectId>& ids = idScratch_;
+        ids.clear();
         for (Component* c : pendingComponentDestroy_) ids.push_back(c->GetId());
         pendingComponentDestroy_.clear();
         for (ObjectId id : ids) {

@@ -6,6 +6,7 @@
 // components are safe: new components join the walk next frame, destruction is deferred
 // to the end of the frame (the object still answers until then).
 #pragma once
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -151,7 +152,9 @@ private:
     int pendingLoad_ = -1;
     std::vector<FrameSystem*> systems_;
     double physicsAccumulator_ = 0;
-    std::vector<GameObject*> scratchOrder_;
+    std::deque<std::vector<GameObject*>> orderScratch_;   // one per nesting depth of DestroyImmediate; stable refs
+    size_t destroyDepth_ = 0;
+    std::vector<ObjectId> idScratch_;
 };
 
 // Free functions over the current scene, for game code.
