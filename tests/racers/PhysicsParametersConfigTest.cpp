@@ -9,7 +9,14 @@
 namespace swell::test {
 namespace {
 
+// The error lines are what these tests read; keep them off the test output.
+struct QuietLog {
+    QuietLog() { Log::RemoveSink(Log::StderrSink()); }
+    ~QuietLog() { Log::AddSink(Log::StderrSink()); }
+};
+
 TEST(PhysicsParametersConfig, ReadsFieldsAndFallsBackWithOneErrorLine) {
+    QuietLog quiet;
     const PhysicsParametersConfig defaults;
     struct Case { const char* json; float waveHeight, upingSpeed, obstacle; int errors; const char* mentions; };
     for (auto c : {Case{R"({"WaveHeight": 24, "WaveUpingSpeed": 18.5, "obstacleHeightWave": 6})", 24, 18.5f, 6, 0, ""},
@@ -38,6 +45,7 @@ TEST(PhysicsParametersConfig, ReadsFieldsAndFallsBackWithOneErrorLine) {
 }
 
 TEST(PhysicsParametersConfig, LoadsAFileOrTheDefaultsWhenItIsMissing) {
+    QuietLog quiet;
     const std::string path = testing::TempDir() + "physics_test.json";
     std::ofstream(path) << R"({"WaveHeight": 28})";
     MemoryLogSink sink;

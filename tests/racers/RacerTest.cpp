@@ -284,7 +284,8 @@ TEST(RacerCamera, FollowsAtItsStartingOffsetOnlyOnceTheGameHasStarted) {
         race.Hold(true);
         race.RunFor(1.5f);
         const Vector3 p = race.humanRider->position();
-        const Vector3 goal{p.x + 17.7f + (start.x - 0), p.y + start.y, start.z};
+        // The rider stood at the origin on the first frame: the offset kept is the start position.
+        const Vector3 goal{p.x + 17.7f + start.x, p.y + start.y, start.z};
         const Vector3 c = race.camera->transform().position();
         EXPECT_FLOAT_EQ(c.z, start.z) << "frame " << frame;
         if (frame >= 0.1f) {
