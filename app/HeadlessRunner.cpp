@@ -6,6 +6,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/input/Input.h"
 #include "platform/ui/Canvas.h"
 #include "race/CoinController.h"
 #include "race/GameStats.h"
@@ -45,6 +46,10 @@ bool GameSession::TapObject(const std::string& name) {
     RectTransform* rect = obj ? obj->GetComponent<RectTransform>() : nullptr;
     if (!rect) return false;
     const Rect r = rect->ScreenRect();
+    if (Input::IsHeld()) {   // a tap needs the thumb up first
+        loop.SetPointer(false, kThumbX, kThumbY);
+        loop.Step();
+    }
     loop.Tap(r.x + r.w * 0.5f, r.y + r.h * 0.5f);
     loop.Step();   // pointer down
     loop.Step();   // pointer up (a click for buttons)

@@ -12,7 +12,8 @@ namespace {
 // The player's racer in the running scene; nullptr when the scene has none (the stored
 // upgrade is raised all the same).
 HumanController* PlayerRacer() {
-    GameObject* player = FindObjectByName("Player1");
+    Scene* scene = Scene::Current();
+    GameObject* player = scene ? scene->FindObjectByName("Player1") : nullptr;
     return player ? player->GetComponent<HumanController>() : nullptr;
 }
 

@@ -9,9 +9,9 @@ struct LevelGenerationConfig {
     std::vector<float> ObstacleHeights;  // kept for the asset's shape; no code reads it
     std::vector<float> ObstacleZ;        // kept for the asset's shape; no code reads it
     float CoinsHeihgt = 6;               // base height of coin arcs; each arc adds 0..20
-    float minDisLevel = 2600;            // lower bound of the level's base length, course units
-    float maxDisLevel = 3000;            // upper bound of the level's base length
-    float addDistancePer10Level = 60;    // upper bound of the extra per level within ten levels
+    float minDisLevel = 3300;            // lower bound of the level's base length, course units
+    float maxDisLevel = 3900;            // upper bound of the level's base length
+    float addDistancePer10Level = 50;    // upper bound of the extra per level within ten levels
 };
 
 }  // namespace swell

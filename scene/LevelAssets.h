@@ -37,21 +37,21 @@ struct LevelSceneConfig {
     float playerLaneZ = 0;         // the player's lane; coin arcs of the player's strip
     float rivalLaneZ = 20;         // the computer racer's lane (the creator's second coin lane)
     float safeZone = 150;          // no content before this x
-    float secondWaveZOffset = 20;  // second copy of a single-lane obstacle: the rival's lane
+    float secondWaveZOffset = 8;   // second copy of a single-lane obstacle: between the lanes
     int stripColumns = 41;         // columns per wave strip (odd)
     float columnSpacing = 1.5f;    // world units between columns
     float cleanerOffsetX = -160;   // cleaner behind the player, beyond the rival's lag
     Vector3 cameraOffset{-34, 21, 7};   // from the player's rider before play starts
     float cameraPitchDegrees = 18;
     float cameraXOffset = 17.7f;   // the camera moves this much closer when play starts
-    int coinsPerArc = 7;
+    int coinsPerArc = 5;
     float coinArcLength = 24;      // along x
     float coinArcRise = 5;         // middle coin above the ends
     int coinArcPrewarm = 8;
     std::vector<ObstaclePoolDef> obstacles{
         {"Rock", ObstacleShape::Pillar, 2, 11, false, 8},
         {"Buoy", ObstacleShape::Float, 13, 21, false, 8},
-        {"Bridge", ObstacleShape::Beam, 22, 34, true, 4},
+        {"Bridge", ObstacleShape::Beam, 26, 34, true, 4},
     };
 };
 

@@ -1,0 +1,131 @@
+// The level's coin count, the stored progress values and the pending rewards.
+#include <filesystem>
+
+#include "platform/ui/Text.h"
+#include "race/CoinController.h"
+#include "tests/race/GameTestSupport.h"
+#include "tests/sdk/SdkTestSupport.h"
+
+namespace swell::test {
+namespace {
+
+using Coins = GameTest;
+
+TEST_F(Coins, EachCoinObjectCountsOnceAndTheCounterShowsTheCount) {
+    GameSession& s = Begin();
+    Scene& scene = s.runtime.scene;
+    GameObject& a = scene.CreateObject("coin a");
+    GameObject& b = scene.CreateObject("coin b");
+    GameObject& c = scene.CreateObject("coin c");
+    CoinController::AddCoin(a);
+    CoinController::AddCoin(a);   // two contacts before the coin is gone
+    EXPECT_EQ(CoinController::Coins, 1);
+    CoinController::AddCoin(b);
+    CoinController::AddCoin(c);
+    EXPECT_EQ(CoinController::Coins, 3);
+    Step();
+    EXPECT_EQ(Object("CoinCounter").GetComponentInChildren<CoinController>()->text->text, "3");
+
+    // A destroyed coin's id is never reused: a later coin counts.
+    scene.Destroy(a);
+    Step();
+    GameObject& d = scene.CreateObject("coin d");
+    CoinController::AddCoin(d);
+    EXPECT_EQ(CoinController::Coins, 4);
+}
+
+TEST_F(Coins, TheCountStartsAgainOnTheNextCountersFirstFrame) {
+    GameSession& s = Begin();
+    CoinController::Coins = 6;
+    Level().RestartLevel();
+    EXPECT_EQ(CoinController::Coins, 6) << "the level end and the reward still read it";
+    ASSERT_TRUE(s.WaitForLevel());
+    EXPECT_EQ(CoinController::Coins, 0);
+}
+
+TEST_F(Coins, CoinsCollectedInPlayReachThePurseAtTheLevelEnd) {
+    GameSession& s = Begin();
+    SurferBot bot(3);
+    LevelResult r = s.PlayLevel(bot);
+    ASSERT_TRUE(r.finished);
+    EXPECT_GT(r.coins, 0) << "a level's coin arcs are worth climbing for";
+    EXPECT_EQ(r.purse, r.coins);
+    EXPECT_EQ(store.GetInt("Coins"), r.coins);
+    EXPECT_GE(r.seconds, 25.0f);
+    EXPECT_LE(r.seconds, 50.0f);
+}
+
+using Progress = GameTest;
+
+TEST_F(Progress, AFirstRunStartsAtLevelOneWithNothing) {
+    GameStats::Init();
+    EXPECT_EQ(GameStats::CurrentLvl(), 0);
+    EXPECT_EQ(GameStats::Coins(), 0);
+    EXPECT_EQ(GameStats::SpeedLevel(), 0);
+    EXPECT_EQ(GameStats::JumpLevel(), 0);
+    EXPECT_FALSE(store.HasKey("Level")) << "reads never insert";
+    Begin();
+    EXPECT_EQ(Level().LevelText->text, "Level 1");
+}
+
+TEST_F(Progress, ValuesAreLoadedOnFirstUseAndEveryAssignmentIsSaved) {
+    TempDir dir;
+    const std::string path = (dir.path / "progress.store").string();
+    {
+        KeyValueStore file(path);
+        file.SetInt("Level", 6);
+        file.SetInt("Coins", -3);   // used as stored, unvalidated
+        file.Save();
+    }
+    KeyValueStore file(path);
+    Store::Use(&file);
+    EXPECT_EQ(GameStats::CurrentLvl(), 6) << "loaded on first use, before any Init";
+    EXPECT_EQ(GameStats::Coins(), -3);
+    GameStats::SetJumpLevel(0);   // the same value as before still writes and saves
+    EXPECT_TRUE(file.HasKey("JumpLevel"));
+    EXPECT_FALSE(file.dirty());
+    EXPECT_TRUE(KeyValueStore(path).HasKey("JumpLevel"));
+    Store::Use(&store);
+}
+
+TEST_F(Progress, RewardsApplyWhatIsPendingAndClearIt) {
+    Begin();
+    store.SetInt("Coins", 10);
+    GameStats::Init();
+    CoinController::Coins = 7;
+    HumanController& player = Player();
+    const int speedBonus = player.bonusSpeed, jumpBonus = player.bonusHeihgtWave;
+
+    GameManager::GetRewarded();   // nothing pending
+    EXPECT_EQ(GameStats::Coins(), 10);
+    EXPECT_EQ(GameStats::SpeedLevel(), 0);
+
+    GameManager::Getx5 = true;
+    GameManager::GetRewarded();
+    EXPECT_EQ(GameStats::Coins(), 38);
+    EXPECT_FALSE(GameManager::Getx5);
+
+    GameManager::upSpeed = true;
+    GameManager::GetRewarded();
+    EXPECT_EQ(store.GetInt("SpeedLevel"), 1);
+    EXPECT_EQ(player.bonusSpeed, speedBonus + 1);
+    EXPECT_EQ(player.bonusHeihgtWave, jumpBonus);
+    EXPECT_EQ(store.GetInt("JumpLevel"), 0);
+    EXPECT_FALSE(GameManager::upSpeed);
+
+    GameManager::upJump = true;
+    GameManager::GetRewarded();
+    EXPECT_EQ(store.GetInt("JumpLevel"), 1);
+    EXPECT_EQ(player.bonusHeihgtWave, jumpBonus + 1);
+    EXPECT_EQ(GameStats::Coins(), 38);
+}
+
+TEST_F(Progress, AnUpgradeRewardWithoutThePlayersRacerStillRaisesTheStoredLevelOnce) {
+    GameManager::upJump = true;
+    GameManager::GetRewarded();   // no scene at all
+    EXPECT_EQ(store.GetInt("JumpLevel"), 1);
+    EXPECT_FALSE(GameManager::upJump);
+}
+
+}  // namespace
+}  // namespace swell::test

@@ -1,0 +1,237 @@
+// The end of a level as the player sees it: who crossed first, when the panel comes, what the
+// purse and the stored progress say afterwards, and the five-times reward.
+#include <map>
+
+#include "race/CoinController.h"
+#include "tests/race/GameTestSupport.h"
+
+namespace swell::test {
+namespace {
+
+using LevelOutcome = GameTest;
+
+TEST_F(LevelOutcome, TheFirstRacerStrictlyPastTheFinishDecides) {
+    struct Case {
+        const char* what;
+        float playerX, rivalX;
+        bool decided, playerWins;
+    };
+    const Case cases[] = {
+        {"player exactly on the line", 1000, 990, false, false},
+        {"player just past", 1000.01f, 990, true, true},
+        {"rival just past", 990, 1000.01f, true, false},
+        {"both past in one frame: the first registered (the player) decides", 1001, 1002, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Begin();
+        Place(c.playerX, c.rivalX, 1000);
+        Step();
+        EXPECT_EQ(Level().gameOver, c.decided);
+        EXPECT_EQ(Level().playerIsWin.has_value(), c.decided);
+        if (c.decided) {
+            EXPECT_EQ(*Level().playerIsWin, c.playerWins);
+        }
+        FreshProcess();
+    }
+}
+
+TEST_F(LevelOutcome, TheOutcomeFollowsTenSecondsAfterTheCrossing) {
+    for (bool playerWins : {true, false}) {
+        SCOPED_TRACE(playerWins ? "win" : "loss");
+        Begin();
+        DecideNow(playerWins);
+        RunFor(9.9f);
+        EXPECT_FALSE(Level().outcomeApplied());
+        EXPECT_FALSE(WinShown() || LoseShown());
+        RunFor(0.2f);
+        EXPECT_TRUE(Level().outcomeApplied());
+        EXPECT_EQ(WinShown(), playerWins);
+        EXPECT_EQ(LoseShown(), !playerWins);
+        FreshProcess();
+    }
+}
+
+TEST_F(LevelOutcome, TheBeachRouteAppliesTheOutcomeOnceAndOnlyAfterTheCrossing) {
+    Begin();
+    Level().InvokeEndGameInstantly();   // nobody past the finish yet: nothing happens
+    Step();
+    EXPECT_FALSE(Level().outcomeApplied());
+    DecideNow(true);
+    Level().InvokeEndGameInstantly();
+    EXPECT_TRUE(WinShown());
+    EXPECT_EQ(GameStats::CurrentLvl(), 1);
+    RunFor(10.5f);   // the 10-second route was stopped
+    Level().InvokeEndGameInstantly();   // a beach reached late must not apply it again
+    EXPECT_EQ(GameStats::CurrentLvl(), 1);
+    EXPECT_EQ(analytics.Count("level_completed"), 1);
+}
+
+std::map<std::string, int> Snapshot(const KeyValueStore& store) {
+    std::map<std::string, int> values;
+    for (const char* key : {"Level", "Coins", "SpeedLevel", "JumpLevel", "MinusBonusSpeed", "MinusBonusJump", "IsFirstSession"})
+        if (store.HasKey(key)) values[key] = store.GetInt(key);
+    return values;
+}
+
+TEST_F(LevelOutcome, AWinAdvancesTheStoredLevelAndCreditsTheLevelsCoins) {
+    store.SetInt("Level", 4);
+    store.SetInt("Coins", 100);
+    Begin();
+    CoinController::Coins = 12;   // collected in this level
+    DecideNow(true);
+    RunFor(10.1f);
+    ASSERT_TRUE(WinShown());
+    EXPECT_EQ(store.GetInt("Level"), 5);
+    EXPECT_EQ(store.GetInt("Coins"), 112);
+    EXPECT_FALSE(store.dirty()) << "the level and the purse are saved at once";
+    EXPECT_EQ(Level().LowCoinsButton->text, "12");
+    // "level_started" would carry 5 for this level; "level_completed" carries the same number.
+    ASSERT_EQ(analytics.Count("level_completed"), 1);
+    for (const RecordedEvent& ev : analytics.events)
+        if (ev.name == "level_completed") {
+            EXPECT_EQ(std::get<int>(ev.fields.at(0).second), 5);
+        }
+}
+
+TEST_F(LevelOutcome, ALossCreditsOnlyTheCoins) {
+    store.SetInt("Level", 4);
+    store.SetInt("Coins", 100);
+    store.SetInt("SpeedLevel", 3);
+    store.SetInt("MinusBonusSpeed", 1);
+    Begin();
+    RunFor(3.5f);   // the session events have gone out
+    std::map<std::string, int> before = Snapshot(store);
+    CoinController::Coins = 9;
+    DecideNow(false);
+    RunFor(10.1f);
+    ASSERT_TRUE(LoseShown());
+    std::map<std::string, int> after = Snapshot(store);
+    EXPECT_EQ(after["Coins"], 109);
+    after.erase("Coins");
+    before.erase("Coins");
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(Level().CoinsToLose->text, "9");
+    for (const RecordedEvent& ev : analytics.events)
+        if (ev.name == "level_failed") {
+            EXPECT_EQ(std::get<int>(ev.fields.at(0).second), 4);
+        }
+    EXPECT_EQ(analytics.Count("level_failed"), 1);
+}
+
+TEST_F(LevelOutcome, AWinWearsOffOneBoughtUpgradeLevelButNeverMoreThanWereBought) {
+    struct Case { int speed, minusSpeed, expectedMinusSpeed, jump, minusJump, expectedMinusJump; };
+    const Case cases[] = {{3, 1, 2, 0, 0, 0}, {3, 3, 3, 2, 0, 1}, {0, 0, 0, 5, 4, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "speed " << c.speed << "/" << c.minusSpeed << " jump " << c.jump << "/" << c.minusJump);
+        store.DeleteAll();
+        store.SetInt("SpeedLevel", c.speed);
+        store.SetInt("MinusBonusSpeed", c.minusSpeed);
+        store.SetInt("JumpLevel", c.jump);
+        store.SetInt("MinusBonusJump", c.minusJump);
+        Begin();
+        DecideNow(true);
+        RunFor(10.1f);
+        EXPECT_EQ(store.GetInt("MinusBonusSpeed"), c.expectedMinusSpeed);
+        EXPECT_EQ(store.GetInt("MinusBonusJump"), c.expectedMinusJump);
+        FreshProcess();
+    }
+}
+
+// A test double for the ad manager: placements on a persistent object, with the manager as
+// the live instance. No ad is ever ready; a test pays a reward by running the stored action.
+struct FakeAds {
+    Ref<AdNetworkManager> manager;
+    Ref<Interstitial> interstitial;
+    Ref<Rewarded> rewarded;
+    int interstitialShows = 0;
+    int rewardedShows = 0;
+
+    explicit FakeAds(Scene& scene) {
+        GameObject& obj = scene.CreateObject("TestAds");
+        scene.DontDestroyOnLoad(obj);
+        auto& m = obj.AddComponent<AdNetworkManager>();
+        auto& i = obj.AddComponent<Interstitial>();
+        auto& r = obj.AddComponent<Rewarded>();
+        m.Interstitial = i;
+        m.Rewarded = r;
+        if (!AdNetworkManager::instance) AdNetworkManager::instance = m;
+        manager = m;
+        interstitial = i;
+        rewarded = r;
+        i.OnShowNotReady.Add([this] { ++interstitialShows; });
+        i.OnShowReady.Add([this] { ++interstitialShows; });
+        r.OnShowNotReady.Add([this](const std::string&) { ++rewardedShows; });
+        r.OnShowReady.Add([this](const std::string&) { ++rewardedShows; });
+    }
+    static void PayReward() {
+        if (Rewarded::onWatched) Rewarded::onWatched();
+    }
+};
+
+TEST_F(LevelOutcome, TheFiveTimesRewardAddsFourMoreTimesTheLevelsCoinsOnce) {
+    Begin();
+    FakeAds ads(session->runtime.scene);
+    CoinController::Coins = 12;
+    DecideNow(true);
+    RunFor(10.1f);
+    ASSERT_TRUE(WinShown());
+    EXPECT_EQ(GameStats::Coins(), 12);
+    ASSERT_TRUE(session->TapObject("X5Button"));
+    EXPECT_EQ(ads.rewardedShows, 1);
+    EXPECT_TRUE(LevelController::watchRewarded);
+    EXPECT_EQ(GameStats::Coins(), 12) << "nothing is paid before the reward is earned";
+
+    FakeAds::PayReward();
+    EXPECT_EQ(GameStats::Coins(), 60);
+    EXPECT_EQ(store.GetInt("Coins"), 60);
+    EXPECT_TRUE(LevelController::PlayerControllers.empty());
+    EXPECT_TRUE(session->runtime.scene.LoadPending()) << "the reward reloads the level";
+    FakeAds::PayReward();   // a second reward event for the same level
+    EXPECT_EQ(GameStats::Coins(), 60);
+    EXPECT_FALSE(GameManager::Getx5);
+}
+
+TEST_F(LevelOutcome, AFiveTimesRewardThatIsNeverEarnedPaysNothing) {
+    Begin();
+    FakeAds ads(session->runtime.scene);
+    CoinController::Coins = 0;   // and a level without coins adds nothing either
+    DecideNow(true);
+    RunFor(10.1f);
+    ASSERT_TRUE(session->TapObject("X5Button"));
+    EXPECT_EQ(GameStats::Coins(), 0);
+    FakeAds::PayReward();
+    EXPECT_EQ(GameStats::Coins(), 0);
+}
+
+TEST_F(LevelOutcome, ContinueReloadsTheSceneForTheNextLevel) {
+    Begin();
+    const ObjectId firstController = LevelController::_self.id;
+    const ObjectId telemetry = TelemetryManager::instance.id;
+    CoinController::Coins = 5;
+    DecideNow(true);
+    RunFor(10.1f);
+    ASSERT_TRUE(session->Continue());
+    EXPECT_FALSE(LevelController::_self.id == firstController);
+    EXPECT_EQ(Level().LevelText->text, "Level 2");
+    EXPECT_EQ(Level().progressTxtLvl->text, "2");
+    EXPECT_EQ(Level().progressTxtLvlNext->text, "3");
+    EXPECT_TRUE(Level().MenuPanel->activeSelf());
+    EXPECT_FALSE(LevelController::GameStarted);
+    EXPECT_FALSE(WinShown());
+    EXPECT_EQ(CoinController::Coins, 0);
+    EXPECT_EQ(LevelController::PlayerControllers.size(), 2u) << "each racer registered once";
+    EXPECT_TRUE(TelemetryManager::instance.id == telemetry) << "the persistent registry stays; the copy went";
+    std::vector<TelemetryManager*> registries;
+    session->runtime.scene.FindComponentsInScene(registries);
+    EXPECT_EQ(registries.size(), 1u);
+
+    // A loss retries the same level.
+    DecideNow(false);
+    RunFor(10.1f);
+    ASSERT_TRUE(session->Continue());
+    EXPECT_EQ(Level().LevelText->text, "Level 2");
+}
+
+}  // namespace
+}  // namespace swell::test
