@@ -1,53 +1,58 @@
-// Placeholder for the ad manager: the shape the level controller calls (`instance`, its
-// `Interstitial` and `Rewarded` placements and their Show operations), with no SDK behind it.
-// `instance` stays none unless someone sets it (tests do), so the game's ad calls are skipped.
-// Every Show finds no ad ready: it reports its start event, raises its "not ready" event and
-// never pays a reward. The real manager replaces this file.
+// The ad manager: starts the ad-mediation SDK once per run and runs the game's three
+// placements through it (Interstitial.h, Rewarded.h, Banner.h).
+// - It sits with its placements on the persistent object. A copy brought by a reloaded scene
+//   destroys its own object on creation and never touches the SDK.
+// - The SDK is process-wide (UseSdk). The live manager pumps it once per frame (its Update),
+//   so every SDK event arrives inside the frame, on the main thread: the app must not pump it
+//   as well.
+// - Start-up, when enabled: "init ADS", the key, initialise. When the SDK reports that it has
+//   started: both full-screen placements subscribe and load, the banner is created and shown
+//   (when the device is online).
+// - Ad settings of the wrong form (AdSettings::adsEnabled false) leave the null SDK in
+//   place: nothing ever loads, every Show finds no ad ready, and the game plays on.
 #pragma once
-#include <functional>
-#include <string>
-#include <string_view>
-
+#include "monetization/Banner.h"
+#include "monetization/Interstitial.h"
+#include "monetization/Rewarded.h"
+#include "platform/ads/AdSdk.h"
+#include "platform/ads/AdSettings.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Ref.h"
 
 namespace swell {
 
-class Interstitial final : public Behaviour<Interstitial> {
-public:
-    Event<> OnShowNotReady;
-    Event<> OnShowReady;
-    Event<> OnShow;
-    Event<> OnInterstitialDismissed;
-    void Show();
-};
-
-class Rewarded final : public Behaviour<Rewarded> {
-public:
-    std::string placement;                               // the place of the last Show
-    static inline std::function<void()> onWatched;      // reward action of the last Show
-    static inline bool isWatched = true;                 // onWatched ran for the last Show
-    Event<std::string> OnShowReady;
-    Event<std::string> OnShowNotReady;
-    Event<std::string> OnRewardedAdReceivedReward;
-    // `onWatched` runs at most once, when the reward has been earned; never when no ad is ready.
-    void Show(std::string_view place, std::function<void()> onWatchedAction);
-    static void ResetForTests() {
-        onWatched = nullptr;
-        isWatched = true;
-    }
-};
-
 class AdNetworkManager final : public Behaviour<AdNetworkManager> {
 public:
-    static inline Ref<AdNetworkManager> instance;
+    static inline Ref<AdNetworkManager> instance;   // the live manager
+
+    // Authoring data: the placements, on the same persistent object.
     Ref<swell::Interstitial> Interstitial;
     Ref<swell::Rewarded> Rewarded;
-    static void ResetForTests() {
-        instance.Reset();
-        Rewarded::ResetForTests();
-    }
+    Ref<swell::Banner> Banner;
+
+    void OnCreate() override;
+    void OnEnable() override;
+    void OnUpdate() override;
+    void OnDestroy() override;
+
+    // The SDK for the run and its settings (key and ad unit ids). The SDK is not owned and
+    // must outlive every scene. Settings that are not all of the right form, or no SDK,
+    // select the null SDK: ads off.
+    static void UseSdk(AdSdk* sdk, AdSettings settings);
+    static AdSdk& Sdk();
+    static const AdSettings& Settings();
+    // Clears `instance`, the SDK, the settings and the rewarded placement's statics.
+    static void ResetForTests();
+
+private:
+    void InitAds(const SdkConfiguration& configuration);
+
+    AdSdk* startedSdk_ = nullptr;   // the SDK this manager subscribed to
+    Subscription initSub_ = 0;
+
+    static inline AdSdk* sdk_ = nullptr;
+    static inline AdSettings settings_;
 };
 
 }  // namespace swell
