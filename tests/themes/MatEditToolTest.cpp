@@ -60,7 +60,7 @@ TEST_F(MatEditToolTest, BadInputIsRefusedAndTheFileStaysAsItWas) {
         {"rename-pattern 7 Storm", 1, "no pattern numbered #7"},
         {"rename-pattern x Storm", 1, "NUMBER must be an integer, got \"x\""},
         {"clear-pattern 9", 1, "no pattern numbered #9"},
-        {"remove-entry 10", 1, "no entry at position 10"},
+        {"remove-entry 20", 1, "no entry at position 20"},
         {"remove-entry -1", 1, "no entry at position -1"},
         {"resize 0 3 2", 1, "no pattern at position 3"},
         {"resize 0 0 65", 1, "SIZE must lie in 0..64"},
@@ -68,10 +68,8 @@ TEST_F(MatEditToolTest, BadInputIsRefusedAndTheFileStaysAsItWas) {
         {"replace 0 0 0 '{\"name\":\"W\",\"shader\":\"glass\"}'", 1, "MATERIAL.shader: expected one of"},
         {"replace 0 0 0 '{oops'", 1, "MATERIAL is not JSON: parse error"},
         {"replace-material 0 0 Nope null", 1, "the list has no material named \"Nope\""},
-        {"set-key 0 Environment/Beach::MeshRenderer", 1, "entry 1 has that key already"},
+        {"set-key 0 Beach::MeshRenderer", 1, "entry 1 has that key already"},
         {"set-key 0 NoKind", 1, "a key reads"},
-        {"record 0", 1, "record needs the authored level scene"},
-        {"preview 0 out.png", 1, "preview needs the authored level scene and the offscreen renderer"},
         {"preview 0 out.jpg", 1, "OUT must name a .png file"},
         {"list extra", 1, "list takes 0 arguments"},
     };
@@ -80,6 +78,20 @@ TEST_F(MatEditToolTest, BadInputIsRefusedAndTheFileStaysAsItWas) {
         EXPECT_EQ(RunBinary(c.args, stderrText), c.code) << c.args;
         EXPECT_NE(stderrText.find(c.message), std::string::npos) << c.args << " said: " << stderrText;
     }
+    EXPECT_EQ(ReadAll(file), before);
+}
+
+TEST_F(MatEditToolTest, SceneCommandsWithoutTheirProvidersAreRefused) {
+    const std::string before = ReadAll(file);
+    EXPECT_EQ(Run({"record", "0"}), 1);
+    EXPECT_NE(err.str().find("record needs the authored level scene"), std::string::npos) << err.str();
+    EXPECT_EQ(Run({"preview", "0", "out.png"}), 1);
+    EXPECT_NE(err.str().find("preview needs the authored level scene and the offscreen renderer"), std::string::npos)
+        << err.str();
+    MatEditHooks noThemes;
+    noThemes.buildLevel = [](Scene& s) { s.CreateObject("Nothing themed"); };
+    EXPECT_EQ(Run({"record", "1"}, noThemes), 1);
+    EXPECT_NE(err.str().find("the level scene has no MaterialSelector"), std::string::npos) << err.str();
     EXPECT_EQ(ReadAll(file), before);
 }
 
@@ -102,21 +114,21 @@ TEST_F(MatEditToolTest, EditsKeepPositionsAndWriteNoTempFilesBehind) {
     std::string error;
     auto d = LoadMaterialInstallerData(file, error);
     ASSERT_TRUE(d) << error;
-    EXPECT_EQ(d->allProps.size(), 10u);
+    EXPECT_EQ(d->allProps.size(), 20u);
     EXPECT_EQ(d->Read(3), nullptr);
-    EXPECT_EQ(d->Read(4)->Lable(), "Finish/Gate::MeshRenderer");
+    EXPECT_EQ(d->Read(4)->Lable(), "Finish/PostNear::MeshRenderer");
     EXPECT_EQ(d->Read(0)->Lable(), "Level/Sea::MeshRenderer");
     const auto& night = d->Read(1)->_materialsScheme[2]->_assignedMaterials;
     ASSERT_EQ(night.size(), 3u);
     EXPECT_EQ(night[0], nullptr);
-    EXPECT_EQ(night[1]->name, "Grass_Night");
+    EXPECT_EQ(night[1], nullptr);
     EXPECT_EQ(night[2]->name, "Shell_Night");
     EXPECT_EQ(night[2]->GetColor("_Color"), Color::Hex(0x39FFB4));
     EXPECT_EQ(d->ReadIndex(2), "Moonlight");
     EXPECT_FALSE(std::ifstream(file + ".tmp").good());
     ASSERT_EQ(Run({"list"}), 0);
     EXPECT_NE(out.str().find("  3  (free)"), std::string::npos) << out.str();
-    EXPECT_NE(out.str().find("2 Moonlight: -, Grass_Night, Shell_Night"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("2 Moonlight: -, -, Shell_Night"), std::string::npos) << out.str();
 }
 
 TEST_F(MatEditToolTest, RoundTripAddRecordPreviewRemoveLeavesAFileTheGameLoads) {
@@ -136,21 +148,21 @@ TEST_F(MatEditToolTest, RoundTripAddRecordPreviewRemoveLeavesAFileTheGameLoads) 
     EXPECT_EQ(out.str(), "added pattern \"Storm\" at position 3 (#3)\n");
     ASSERT_EQ(Run({"record", "3"}, hooks), 0) << err.str();
     EXPECT_EQ(out.str(),
-              "recorded 11 setters as pattern 3 \"Storm\" (1 new entries)\n"
-              "note: Environment/Lighthouse::MeshRenderer has no materials for pattern 0 \"Day\"; record that pattern too\n"
-              "note: Environment/Lighthouse::MeshRenderer has no materials for pattern 1 \"Sunset\"; record that pattern too\n"
-              "note: Environment/Lighthouse::MeshRenderer has no materials for pattern 2 \"Night\"; record that pattern too\n");
+              "recorded 21 setters as pattern 3 \"Storm\" (1 new entries)\n"
+              "note: Lighthouse::MeshRenderer has no materials for pattern 0 \"Day\"; record that pattern too\n"
+              "note: Lighthouse::MeshRenderer has no materials for pattern 1 \"Sunset\"; record that pattern too\n"
+              "note: Lighthouse::MeshRenderer has no materials for pattern 2 \"Night\"; record that pattern too\n");
 
     std::string error;
     auto recorded = LoadMaterialInstallerData(file, error);
     ASSERT_TRUE(recorded) << error;
-    auto sea = recorded->Read("Environment/Sea::MeshRenderer");
+    auto sea = recorded->Read("Sea::MeshRenderer");
     ASSERT_EQ(sea->SupportSchemes(), 4);
     EXPECT_EQ(sea->_materialsScheme[3]->_assignedMaterials[0]->name, "Water_Authored");
     EXPECT_EQ(sea->_materialsScheme[2]->_assignedMaterials[0]->name, "Water_Night");
-    auto lighthouse = recorded->Read("Environment/Lighthouse::MeshRenderer");
+    auto lighthouse = recorded->Read("Lighthouse::MeshRenderer");
     ASSERT_TRUE(lighthouse);
-    EXPECT_EQ(recorded->ReadPropertyIndex(lighthouse), 10);
+    EXPECT_EQ(recorded->ReadPropertyIndex(lighthouse), 20);
     EXPECT_EQ(lighthouse->SupportSchemes(), 4);   // registered while pattern 3 was current
     EXPECT_EQ(lighthouse->_materialsScheme[3]->Size(), 2);
 

@@ -9,6 +9,7 @@
 #include "platform/backend/headless/HeadlessLoop.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
+#include "platform/render/HeightStripRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/ui/Image.h"
@@ -25,7 +26,7 @@ class ThemedLevelTest : public ThemeTest {};
 std::string Look(const ThemedLevel& l) {
     std::string s;
     for (GameObject* o : {l.sea, l.beach, l.playerWave})
-        for (auto& m : o->GetComponent<MeshRenderer>()->GetSharedMaterials()) s += ColorToHex(m->color()) + " ";
+        for (auto& m : o->GetComponent<Renderer>()->GetSharedMaterials()) s += ColorToHex(m->color()) + " ";
     s += "| sky " + ColorToHex(l.sky->gradient.Evaluate(1)) + " fog " + ColorToHex(RenderSettings::fogColor);
     s += " | bar " + ColorToHex(l.progressFill->color) + " spray " + ColorToHex(l.spray->colorOverLifetime.Evaluate(0));
     return s;
@@ -51,11 +52,14 @@ TEST_F(ThemedLevelTest, EachShippedPatternDressesTheWholeLevel) {
         const std::string pattern = assets.registry->ReadIndex(p);
         EXPECT_EQ(MaterialSelector::SelectedPattern(), pattern);
         EXPECT_EQ(l.sea->GetComponent<MeshRenderer>()->GetSharedMaterials()[0]->name, "Water_" + pattern);
-        EXPECT_EQ(l.beach->GetComponent<MeshRenderer>()->GetSharedMaterials().size(), 2u);
+        EXPECT_EQ(l.beach->GetComponent<MeshRenderer>()->GetSharedMaterials()[0]->name, "Sand_" + pattern);
+        auto* wave = l.playerWave->GetComponent<HeightStripRenderer>();
+        EXPECT_EQ(wave->GetSharedMaterials()[0]->name, "Wave_" + pattern);
         // Pool templates are dressed too, and copies made during play carry the pattern.
         GameObject& rock = rt.scene.Instantiate(*l.rockTemplate);
         loop.Step();
-        EXPECT_EQ(rock.GetComponent<MeshRenderer>()->GetSharedMaterials()[0]->name, "Rock_" + pattern);
+        auto* stack = rock.transform.Find("Stack")->gameObject().GetComponent<MeshRenderer>();
+        EXPECT_EQ(stack->GetSharedMaterials()[0]->name, "Rock_" + pattern);
         GameObject& turtle = rt.scene.Instantiate(*l.turtleTemplate);
         GameObject& umbrella = rt.scene.Instantiate(*l.umbrellaTemplate);
         loop.Step();

@@ -3,6 +3,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
+#include "platform/render/HeightStripRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/ui/Image.h"
@@ -70,48 +71,92 @@ std::shared_ptr<MatEditor::MaterialInstallerData> MakeRegistry(std::initializer_
 
 ThemedLevel BuildThemedLevel(Scene& scene, const ThemeAssets& assets, bool withLighthouse) {
     ThemedLevel l;
-    auto authored = [](std::initializer_list<const char*> roles) {
-        std::vector<MaterialPtr> v;
-        for (const char* r : roles) v.push_back(Mat(std::string(r) + "_Authored", 0x808080));
-        return v;
-    };
+    ThemeTargets t;
     scene.BeginBuild();
-    GameObject& env = scene.CreateObject("Environment");
-    l.sea = &AddRendered(scene, "Sea", authored({"Water"}), &env);
-    l.beach = &AddRendered(scene, "Beach", authored({"Sand", "Grass"}), &env);
-    GameObject& waves = scene.CreateObject("Waves");
-    l.playerWave = &AddRendered(scene, "PlayerWave", authored({"Wave"}), &waves);
-    GameObject& enemyWave = AddRendered(scene, "EnemyWave", authored({"EnemyWave"}), &waves);
-    GameObject& finish = scene.CreateObject("Finish");
-    GameObject& gate = AddRendered(scene, "Gate", authored({"GatePost", "GateBanner"}), &finish);
+    // A themed visual showing "<role>_Authored", placed like the level's.
+    auto visual = [&](const std::string& name, const char* role, GameObject* parent, const char* mesh, Vector3 pos,
+                      Vector3 scale) -> GameObject& {
+        GameObject& o = AddRendered(scene, name, {Mat(std::string(role) + "_Authored", 0x808080)}, parent);
+        o.transform.localPosition = pos;
+        o.transform.localScale = scale;
+        o.GetComponent<MeshRenderer>()->mesh = Mesh::Primitive(mesh);
+        t.themed.push_back(&o);
+        return o;
+    };
+    auto wave = [&](const std::string& racer, float z) -> GameObject& {
+        GameObject& root = scene.CreateObject(racer);
+        root.transform.localPosition = {0, 0, z};
+        GameObject& strip = scene.CreateObject(racer + "Columns", &root);
+        auto& r = strip.AddComponent<HeightStripRenderer>();
+        r.SetSharedMaterials({Mat("Wave_Authored", 0x808080)});
+        r.columnSpacing = 1.5f;
+        r.firstColumnX = -30;
+        std::vector<float> heights;
+        for (int i = 0; i < 41; ++i) heights.push_back(4.0f / (1.0f + 0.02f * float((i - 20) * (i - 20))));
+        r.SetHeights(heights);
+        t.themed.push_back(&strip);
+        return strip;
+    };
 
-    GameObject& props = scene.CreateTemplate("Props");
-    l.rockTemplate = &AddRendered(scene, "Rock", authored({"Rock", "Moss"}), &props);
-    GameObject& buoy = AddRendered(scene, "Buoy", authored({"Buoy", "BuoyStripe"}), &props);
-    GameObject& palm = AddRendered(scene, "Palm", authored({"PalmTrunk", "PalmLeaves"}), &props);
-    GameObject& sandBar = AddRendered(scene, "SandBar", authored({"Sand"}), &props);
-    GameObject& endSand = AddRendered(scene, "EndSand", authored({"Sand"}), &props);
-    GameObject& decor = scene.CreateTemplate("Decor");
-    l.turtleTemplate = &AddRendered(scene, "Turtle", authored({"Shell", "Skin", "Eyes"}), &decor);
-    l.umbrellaTemplate = &AddRendered(scene, "Umbrella", authored({"Pole", "Canopy"}), &decor);
+    l.sea = &visual("Sea", "Water", nullptr, "plane", {150, -0.6f, 10}, {900, 1, 400});
+    l.beach = &visual("Beach", "Sand", nullptr, "box", {120, 0, 10}, {40, 1.2f, 60});
+    l.playerWave = &wave("Player1", 0);
+    wave("Rival", 20);
+    GameObject& finish = scene.CreateObject("Finish");
+    finish.transform.localPosition = {90, 0, 10};
+    visual("PostNear", "FinishPost", &finish, "cylinder", {0, 20, -18}, {1.6f, 44, 1.6f});
+    visual("PostFar", "FinishPost", &finish, "cylinder", {0, 20, 18}, {1.6f, 44, 1.6f});
+    visual("BannerLight", "FinishA", &finish, "box", {0, 40, 0}, {1, 5, 36});
+    visual("BannerDark", "FinishB", &finish, "box", {0.6f, 40, 0}, {0.2f, 1.2f, 36});
+    visual("Line", "FinishA", &finish, "box", {0, 0.05f, 0}, {2, 0.2f, 36});
+
+    // Pool templates, as the level creator and the scenery keep them.
+    auto tpl = [&](const char* name) -> GameObject& {
+        GameObject& root = scene.CreateTemplate(name);
+        root.transform.localPosition = {0, -500, 0};
+        return root;
+    };
+    l.rockTemplate = &tpl("Rock");
+    visual("Stack", "Rock", l.rockTemplate, "cylinder", {0, -20, 0}, {5, 40, 5});
+    visual("Top", "Moss", l.rockTemplate, "sphere", {0, -0.2f, 0}, {5.4f, 2.4f, 5.4f});
+    GameObject& buoy = tpl("Buoy");
+    visual("Body", "Buoy", &buoy, "sphere", {}, {4.5f, 6, 4.5f});
+    visual("Band", "BuoyBand", &buoy, "cylinder", {}, {4.7f, 1.2f, 4.7f});
+    GameObject& bridge = tpl("Bridge");
+    visual("Deck", "Bridge", &bridge, "box", {0, 1, 0}, {4, 2, 30});
+    visual("Rail", "BridgeRail", &bridge, "box", {0, 3.5f, 0}, {0.6f, 3, 30});
+    visual("Pier", "Bridge", &bridge, "cylinder", {0, 15, 15}, {2, 30, 2});
+    GameObject& coin = tpl("Coin");
+    visual("CoinRing", "Coin", &coin, "torus", {}, {2.2f, 2.2f, 2.2f});
+    GameObject& endSand = tpl("EndSand");   // the closing piece: its renderer on the template itself
+    endSand.AddComponent<MeshRenderer>().SetSharedMaterials({Mat("Sand_Authored", 0x808080)});
+    t.themed.push_back(&endSand);
+    GameObject& palm = tpl("Palm");
+    visual("Trunk", "PalmTrunk", &palm, "cylinder", {0, 6, 0}, {1, 12, 1});
+    visual("Leaves", "PalmLeaves", &palm, "sphere", {0, 12, 0}, {6, 2, 6});
+    l.turtleTemplate = &AddRendered(scene, "Turtle", Mats({"Shell_Authored", "Skin_Authored", "Eyes_Authored"}), &tpl("Turtle"));
+    l.umbrellaTemplate = &AddRendered(scene, "Umbrella", Mats({"Pole_Authored", "Canopy_Authored"}), &tpl("Umbrella"));
+    if (withLighthouse) {
+        GameObject& lighthouse = AddRendered(scene, "Lighthouse", Mats({"Tower_Authored", "Lamp_Authored"}));
+        t.themed.push_back(&lighthouse);
+    }
 
     GameObject& cam = scene.CreateObject("Main Camera");
+    cam.transform.localPosition = {-34, 21, 7};
+    cam.transform.SetLocalEulerAngles({18, 90, 0});
     cam.AddComponent<Camera>();
     l.sky = &cam.AddComponent<GradientSky>();
-    GameObject& ui = scene.CreateObject("UI");
-    l.progressTrack = &scene.CreateObject("ProgressTrack", &ui).AddComponent<Image>();
-    l.progressFill = &scene.CreateObject("ProgressFill", &ui).AddComponent<Image>();
-    l.spray = &scene.CreateObject("Spray").AddComponent<ParticleSystem>();
+    GameObject& bar = scene.CreateObject("ProgressBar");
+    l.progressTrack = &scene.CreateObject("Track", &bar).AddComponent<Image>();
+    l.progressFill = &scene.CreateObject("Fill", &bar).AddComponent<Image>();
+    l.spray = &scene.CreateObject("Player1Spray").AddComponent<ParticleSystem>();
 
-    ThemeTargets t;
-    t.themed = {l.sea, l.beach, l.playerWave, &enemyWave, &gate, l.rockTemplate, &buoy, &palm, &sandBar, &endSand};
     t.sky = l.sky;
     t.progressLeft = {l.progressFill};
     t.progressRight = {l.progressTrack};
     t.particles = {{"Spray", l.spray}};
     t.turtles = {l.turtleTemplate};
     t.umbrellas = {l.umbrellaTemplate};
-    if (withLighthouse) t.themed.push_back(&AddRendered(scene, "Lighthouse", authored({"Tower", "Lamp"}), &env));
     InstallThemes(scene, assets, t);
     scene.EndBuild();
     return l;
