@@ -10,15 +10,27 @@ int CoinArc::CoinsPresent() const {
     return n;
 }
 
+GameObject* CoinArc::TakeSpareCoin() {
+    GameObject* spares = reserve.Get();
+    if (!spares || spares->transform.childCount() == 0) return nullptr;
+    GameObject& coin = spares->transform.GetChild(spares->transform.childCount() - 1)->gameObject();
+    coin.transform.SetParent(&transform(), false);
+    return &coin;
+}
+
 void CoinArc::OnEnable() {
-    GameObject* tpl = coinTemplate.Get();
-    if (!tpl) return;
+    // A new copy clones its coins (that happens when the level loads); a copy handed out
+    // again takes spares for the ones collected.
+    const bool refill = !coins.empty();
     coins.resize(slots.size());
     for (size_t i = 0; i < slots.size(); ++i) {
         if (coins[i] && !coins[i]->destroyPending()) continue;
-        GameObject& coin = Instantiate(*tpl, &gameObject());
-        coin.transform.localPosition = slots[i];
-        coins[i] = coin;
+        GameObject* coin = refill ? TakeSpareCoin() : nullptr;
+        if (!coin && coinTemplate) coin = &Instantiate(*coinTemplate, &gameObject());
+        if (!coin) return;
+        coin->transform.localPosition = slots[i];
+        coin->transform.localRotation = Quaternion::Identity();
+        coins[i] = *coin;
     }
 }
 

@@ -1,6 +1,8 @@
 // A coin arc copy from the coin pool: a row of coins along a low arch. Collected coins are
 // destroyed by the racer, so when the pool hands the copy out again (it is enabled anew) the
-// missing coins are cloned back from `coinTemplate`, and every arc in play is whole.
+// missing coins are put back: taken from the level's coin reserve (inactive coins made when
+// the level loads, so play allocates nothing), or cloned from `coinTemplate` when the reserve
+// is empty. Every arc in play is whole.
 #pragma once
 #include <vector>
 
@@ -14,11 +16,15 @@ namespace swell {
 class CoinArc final : public Behaviour<CoinArc> {
 public:
     Ref<GameObject> coinTemplate;        // authoring: a template outside this hierarchy
+    Ref<GameObject> reserve;             // authoring: inactive object whose children are spare coins
     std::vector<Vector3> slots;          // authoring: local position of each coin
     std::vector<Ref<GameObject>> coins;  // coin in each slot; none once collected
 
     int CoinsPresent() const;
     void OnEnable() override;
+
+private:
+    GameObject* TakeSpareCoin();
 };
 
 }  // namespace swell

@@ -155,6 +155,7 @@ std::shared_ptr<const LevelSceneConfig> ParseLevelSceneConfig(const std::string&
     r.Read("coinArcLength", c->coinArcLength);
     r.Read("coinArcRise", c->coinArcRise);
     r.Read("coinArcPrewarm", c->coinArcPrewarm);
+    r.Read("coinReserve", c->coinReserve);
     if (auto it = j.find("obstacles"); it != j.end()) {
         std::vector<ObstaclePoolDef> pools;
         bool ok = it->is_array() && !it->empty();

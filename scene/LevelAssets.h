@@ -47,11 +47,12 @@ struct LevelSceneConfig {
     int coinsPerArc = 5;
     float coinArcLength = 24;      // along x
     float coinArcRise = 5;         // middle coin above the ends
-    int coinArcPrewarm = 8;
+    int coinArcPrewarm = 16;       // arcs made when the level loads (more are cloned if needed)
+    int coinReserve = 64;          // spare coins for refilling arcs that come back into play
     std::vector<ObstaclePoolDef> obstacles{
-        {"Rock", ObstacleShape::Pillar, 2, 11, false, 8},
-        {"Buoy", ObstacleShape::Float, 13, 21, false, 8},
-        {"Bridge", ObstacleShape::Beam, 26, 34, true, 4},
+        {"Rock", ObstacleShape::Pillar, 2, 11, false, 12},
+        {"Buoy", ObstacleShape::Float, 13, 21, false, 10},
+        {"Bridge", ObstacleShape::Beam, 26, 34, true, 6},
     };
 };
 

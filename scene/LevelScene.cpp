@@ -6,8 +6,10 @@
 #include "platform/core/Scene.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
+#include "platform/render/HeightStripRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/Renderer.h"
 #include "race/CoinController.h"
 #include "race/GlobalObject.h"
 #include "race/LevelController.h"
@@ -37,6 +39,8 @@ constexpr Vector3 kTemplateHome{0, -500, 0};
 
 struct Palette {
     MaterialPtr sea = Toon("Sea", Color::Hex(0x2FA7D8));
+    MaterialPtr playerWave = Toon("PlayerWave", Color::Hex(0x3CC8F0));
+    MaterialPtr rivalWave = Toon("RivalWave", Color::Hex(0x8F7BFF));
     MaterialPtr skin = Toon("Skin", Color::Hex(0xF2C29B));
     MaterialPtr playerSuit = Toon("PlayerSuit", Color::Hex(0xFF6A3D));
     MaterialPtr playerBoard = Toon("PlayerBoard", Color::Hex(0xFFE14D));
@@ -119,11 +123,14 @@ private:
 
         coinTemplate_ = &scene_.CreateTemplate("Coin");
         coinTemplate_->tag = "Coin";
-        coinTemplate_->AddComponent<SphereCollider>().radius = 1.4f;
+        coinTemplate_->AddComponent<SphereCollider>().radius = 0.6f;   // local: 1.44 world at the disc's scale
         coinTemplate_->AddComponent<RotateMoney>();
-        // The ring faces along z; the course camera looks along x, so the ring is turned.
-        AddVisual(scene_, coinTemplate_, {.name = "CoinRing", .mesh = mesh_.torus, .material = mat_.coin,
-                                          .scale = {2.2f, 2.2f, 2.2f}, .eulerDegrees = {0, 90, 0}, .asTemplate = true});
+        // A disc facing the course camera (which looks along x) at the identity rotation that
+        // RotateMoney gives it: a sphere flattened along x, on the coin itself (one object per coin).
+        coinTemplate_->transform.localScale = {0.5f, 2.4f, 2.4f};
+        auto& look = coinTemplate_->AddComponent<MeshRenderer>();
+        look.mesh = mesh_.sphere;
+        look.SetSharedMaterial(mat_.coin);
     }
 
     void BuildFinish() {
@@ -201,6 +208,7 @@ private:
         box.center = {0, cfg_.coinArcRise * 0.5f, 0};
         auto& arc = root.AddComponent<CoinArc>();
         arc.coinTemplate = *coinTemplate_;
+        arc.reserve = *coinReserve_;
         const int n = cfg_.coinsPerArc > 1 ? cfg_.coinsPerArc : 1;
         for (int i = 0; i < n; ++i) {
             const float t = n > 1 ? float(i) / float(n - 1) : 0.5f;   // 0..1 along the arc
@@ -211,7 +219,16 @@ private:
         return root;
     }
 
+    // Spare coins for arcs handed out again after some of their coins were collected.
+    void BuildCoinReserve() {
+        GameObject& reserve = scene_.CreateObject("CoinReserve");
+        reserve.SetActive(false);
+        for (int i = 0; i < cfg_.coinReserve; ++i) scene_.Instantiate(*coinTemplate_, &reserve);
+        coinReserve_ = &reserve;
+    }
+
     void BuildLevelCreator() {
+        BuildCoinReserve();
         GameObject& creatorObj = scene_.CreateObject("LevelCreator");
         creator_ = &creatorObj.AddComponent<LevelCreator>();
         creator_->LevelGeneration = a_.levelGeneration;
@@ -252,6 +269,14 @@ private:
         strip.controller->_character = root.transform;
         strip.controller->Finish = finish_->transform;
         strip.controller->LevelGeneration = a_.levelGeneration;
+        // The wave on screen: the strip's surface heights drawn as one smooth strip.
+        auto& wave = strip.root->AddComponent<HeightStripRenderer>();
+        wave.columnSpacing = cfg_.columnSpacing;
+        wave.firstColumnX = -float(cfg_.stripColumns / 2) * cfg_.columnSpacing;
+        wave.depth = 9;
+        wave.baseY = -6;
+        wave.SetHeights(std::vector<float>(size_t(cfg_.stripColumns), 0.0f));
+        wave.SetSharedMaterial(human ? mat_.playerWave : mat_.rivalWave);
 
         // The rider: rides the central column; carries the trigger volume and the model.
         GameObject& rider = scene_.CreateObject(name + "Rider", &root);
@@ -368,6 +393,7 @@ private:
     ParticleSystem* coinEffect_ = nullptr;
     GameObject* splash_ = nullptr;
     GameObject* coinTemplate_ = nullptr;
+    GameObject* coinReserve_ = nullptr;
     GameObject* finish_ = nullptr;
     GameObject* confetti_ = nullptr;
     GameObject* cleaner_ = nullptr;

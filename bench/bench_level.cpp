@@ -1,0 +1,78 @@
+// Per-frame cost of the full level scene at 1/60 s frames with the bot playing, and heap
+// allocations per frame after the first second of play.
+// - Each iteration plays one whole level (seeded), from the start tap to the end panel.
+// - Only the frame itself goes into the counters (engine + game logic, no window); the bot's decision and
+//   the pointer update between frames are not.
+// Counters: median_ns (median frame), p99_ns, allocs_per_frame and alloc_frames (frames with
+// any allocation) after the first second, frames (per level).
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "app/HeadlessRunner.h"
+#include "bench/AllocationCounter.h"
+#include "monetization/TelemetryManager.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/store/KeyValueStore.h"
+#include "race/LevelController.h"
+
+using namespace swell;
+
+namespace {
+
+constexpr float kWarmUpSeconds = 1.0f;
+
+void BM_LevelFrame(benchmark::State& state) {
+    KeyValueStore store;   // in memory: a level end saves without touching the disk
+    Store::Use(&store);
+    TelemetryManager::UseSdk(nullptr);
+    std::vector<double> frameNs;
+    long long allocations = 0, measuredFrames = 0, allocFrames = 0, levelFrames = 0;
+    uint64_t seed = 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        LevelController::ResetForTests();
+        Random::Seed(seed);
+        SurferBot bot(seed++);
+        GameSession session;
+        session.WaitForLevel();
+        session.loop.RunFor(0.5f);
+        session.TapObject("StartButton");
+        bot.BeginLevel(session.runtime.scene);
+        Ref<LevelController> lc = LevelController::Self();
+        const double start = Time::Now();
+        state.ResumeTiming();
+        while (lc && !lc->outcomeApplied() && Time::Now() - start < 240) {
+            session.loop.SetPointer(bot.Decide(session.loop.frameSeconds));
+            const long long before = bench::Allocations();
+            const auto t0 = std::chrono::steady_clock::now();
+            session.loop.Step();
+            const auto t1 = std::chrono::steady_clock::now();
+            const long long made = bench::Allocations() - before;
+            frameNs.push_back(double(std::chrono::duration_cast<std::chrono::nanoseconds>(t1 - t0).count()));
+            ++levelFrames;
+            if (Time::Now() - start > kWarmUpSeconds) {
+                allocations += made;
+                allocFrames += made > 0;
+                ++measuredFrames;
+            }
+        }
+    }
+    std::sort(frameNs.begin(), frameNs.end());
+    const double n = double(frameNs.size());
+    state.counters["median_ns"] = frameNs.empty() ? 0 : frameNs[frameNs.size() / 2];
+    state.counters["p99_ns"] = frameNs.empty() ? 0 : frameNs[size_t(n * 0.99)];
+    state.counters["allocs_per_frame"] = measuredFrames ? double(allocations) / double(measuredFrames) : 0;
+    state.counters["alloc_frames"] = double(allocFrames);
+    state.counters["frames"] = double(levelFrames) / double(state.iterations());
+    Store::Use(nullptr);
+}
+BENCHMARK(BM_LevelFrame)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
