@@ -11,6 +11,7 @@ namespace swell {
 namespace {
 constexpr float kObstacleEffectSeconds = 3;
 constexpr float kObstacleSpeed = 20;
+constexpr size_t kMaxCoinEffects = 8;   // copies kept for replay; more play at once are cloned
 }  // namespace
 
 void Character::OnStart() {
@@ -43,12 +44,39 @@ void Character::OnObstacle(GameObject& obstacle) {
 void Character::OnCoin(GameObject& coin) {
     if (gameObject().name != "Player1") return;
     CoinController::AddCoin(coin);
-    if (ParticleSystem* tpl = OnCoinTakePrefab.Get()) {
-        GameObject& fx = Instantiate(tpl->gameObject());
-        fx.transform.SetPosition(coin.transform.position());
-        if (auto* ps = fx.GetComponent<ParticleSystem>()) ps->Play(true);
-    }
+    PlayCoinEffect(coin.transform.position());
     Destroy(coin);
+}
+
+void Character::PlayCoinEffect(Vector3 at) {
+    ParticleSystem* tpl = OnCoinTakePrefab.Get();
+    if (!tpl) return;
+    for (const Ref<ParticleSystem>& r : coinEffects_) {
+        ParticleSystem* ps = r.Get();
+        if (!ps || ps->isPlaying() || !ps->particles().empty() || !ps->gameObject().activeInHierarchy()) continue;
+        ps->transform().SetPosition(at);
+        ps->Play(true);
+        return;
+    }
+    GameObject& fx = Instantiate(tpl->gameObject());
+    fx.transform.SetPosition(at);
+    ParticleSystem* ps = fx.GetComponent<ParticleSystem>();
+    if (!ps) return;
+    ps->Play(true);
+    // Keep it for replay: in a free slot (a copy that is gone), else while there is room.
+    if (coinEffects_.capacity() < kMaxCoinEffects) coinEffects_.reserve(kMaxCoinEffects);
+    for (Ref<ParticleSystem>& r : coinEffects_)
+        if (!r) {
+            r = ps;
+            return;
+        }
+    if (coinEffects_.size() < kMaxCoinEffects) coinEffects_.emplace_back(ps);
+}
+
+size_t Character::CoinEffectCopies() const {
+    size_t n = 0;
+    for (const Ref<ParticleSystem>& r : coinEffects_) n += bool(r);
+    return n;
 }
 
 }  // namespace swell

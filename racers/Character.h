@@ -2,9 +2,15 @@
 // obstacle, cuts the racer's speed to 20 and its wave by `obstacleHeightWave`, forbids
 // climbing for a second (through `Obstacled`, which the racer clears) and moves the distance
 // windows; a coin counts only for the human racer ("Player1").
+// The coin pick-up effect is cloned from `OnCoinTakePrefab`; a copy that has finished
+// playing is played again at the next coin instead of cloning anew, so collecting coins
+// allocates nothing once a few copies exist.
 #pragma once
+#include <vector>
+
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/math/Vector3.h"
 
 namespace swell {
 
@@ -28,8 +34,14 @@ public:
 
     void OnStart() override;
 
+    // Pick-up effect copies made so far (alive ones).
+    size_t CoinEffectCopies() const;
+
 private:
+    void PlayCoinEffect(Vector3 at);
+
     float onObstacleLastTime = 0;
+    std::vector<Ref<ParticleSystem>> coinEffects_;
 };
 
 }  // namespace swell

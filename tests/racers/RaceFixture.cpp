@@ -3,6 +3,7 @@
 #include "platform/core/Random.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
+#include "platform/render/ParticleSystem.h"
 #include "race/CoinController.h"
 #include "race/GameStats.h"
 #include "racers/Ancor.h"
@@ -91,6 +92,7 @@ GameObject& RaceScene::BuildRacer(Scene& scene, const char* name, float z, int l
     auto& character = racer.AddComponent<Character>();
     character._playerController = pc;
     character.Model = model;
+    character.OnCoinTakePrefab = coinSparkle;
     (isHuman ? humanCharacter : aiCharacter) = character;
     rider.AddComponent<CharacterCollider>().Character = character;
     rider.AddComponent<PlayerRoot>().SetRoot(pc);
@@ -99,6 +101,15 @@ GameObject& RaceScene::BuildRacer(Scene& scene, const char* name, float z, int l
 
 void RaceScene::Build(Scene& scene) {
     GameObject& finish = scene.CreateObject("Finish");
+    GameObject& sparkleTpl = scene.CreateTemplate("CoinSparkle");
+    auto& sparkle = sparkleTpl.AddComponent<ParticleSystem>();
+    sparkle.playOnAwake = false;
+    sparkle.looping = false;
+    sparkle.duration = 0.3f;
+    sparkle.rateOverTime = 0;
+    sparkle.burstCount = 8;
+    sparkle.startLifetime = 0.3f;
+    coinSparkle = sparkle;
     GameObject& inputObj = scene.CreateObject("Input");
     input = inputObj.AddComponent<InputController>();
 
@@ -185,10 +196,8 @@ GameObject& RaceScene::PlaceObstacle(Vector3 at) {
 }
 
 GameObject& RaceScene::PlaceCoinArc(Vector3 at) {
-    GameObject* obj = nullptr;
-    coinPool->GetObject(0, obj);
-    obj->transform.SetPosition(at);
-    return *obj;
+    // A fresh clone: pooled arcs come back without the coins collected from them.
+    return Instantiate(*coinPool->Template, at, Quaternion::Identity());
 }
 
 }  // namespace swell::test

@@ -69,6 +69,7 @@ public:
 
     // Places an obstacle copy from the obstacle pool at a world position.
     GameObject& PlaceObstacle(Vector3 at);
+    // Places a new three-coin arc (coins 3 apart along x) at a world position.
     GameObject& PlaceCoinArc(Vector3 at);
 
     RaceOptions options;
@@ -90,6 +91,7 @@ public:
     Ref<Pool> obstaclePool, coinPool;
     Ref<GameObject> cleaner, humanCrown, aiCrown;
     Ref<CameraController> camera;
+    Ref<ParticleSystem> coinSparkle;   // template of the pick-up effect
     std::shared_ptr<LevelGenerationConfig> generation;
     std::shared_ptr<PhysicsParametersConfig> physics;
 

@@ -7,6 +7,7 @@
 
 #include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
+#include "platform/render/ParticleSystem.h"
 #include "race/CoinController.h"
 #include "racers/effectFinish.h"
 #include "tests/racers/RaceFixture.h"
@@ -224,6 +225,32 @@ TEST(RacerContacts, CoinsCountOnceAndOnlyForPlayer1) {
     race.humanCharacter->OnCoin(coin);
     race.Run(1);
     EXPECT_EQ(CoinController::Coins, 4);
+}
+
+// Each pick-up plays the sparkle at the coin; finished copies are played again instead of
+// cloning one per coin.
+TEST(RacerContacts, CoinPickUpsPlayTheirEffectAndReuseFinishedCopies) {
+    RaceScene race(NoContent());
+    race.Begin();
+    race.StartLevel();
+    race.RunFor(0.5f);
+    int collected = 0;
+    for (int arc = 0; arc < 6; ++arc) {
+        GameObject& a = race.PlaceCoinArc({race.PlayerX() + 4, race.PlayerRideY(), 0});
+        const Vector3 lastCoin = a.transform.GetChild(2)->position();
+        race.RunFor(1);
+        collected += 3;
+        ASSERT_EQ(CoinController::Coins, collected);
+        // The newest playing copy stands where the last coin of the arc was.
+        bool playedThere = false;
+        std::vector<ParticleSystem*> all;
+        race.rt->scene.FindComponentsInScene(all);
+        for (ParticleSystem* ps : all)
+            playedThere |= Vector3::Distance(ps->transform().position(), lastCoin) < 1e-3f;
+        EXPECT_TRUE(playedThere) << arc;
+    }
+    EXPECT_LE(race.humanCharacter->CoinEffectCopies(), 3u) << "18 pick-ups, a few copies";
+    EXPECT_GE(race.humanCharacter->CoinEffectCopies(), 1u);
 }
 
 TEST(RacerContacts, FinishMarkersSwitchOnTheirEffect) {
