@@ -19,12 +19,6 @@ std::vector<std::string> Ops(const ScriptedAdSdk& sdk) {
     return ops;
 }
 
-bool LogMentions(const MemoryLogSink& log, const std::string& text) {
-    for (const LogLine& line : log.lines)
-        if (line.text.find(text) != std::string::npos) return true;
-    return false;
-}
-
 TEST(AdStartUp, TheSdkStartsOnceAndThePlacementsLoadWhenItHasStarted) {
     AdTestWorld w;
     const AdSettings settings = TestAdSettings();
@@ -53,7 +47,7 @@ TEST(AdStartUp, TheSdkStartsOnceAndThePlacementsLoadWhenItHasStarted) {
     std::vector<AdNetworkManager*> managers;
     w.scene().FindComponentsInScene(managers);
     EXPECT_EQ(managers.size(), 1u) << "the copies destroyed their objects";
-    EXPECT_FALSE(LogMentions(w.log, settings.sdkKey)) << "the key never reaches the log";
+    EXPECT_FALSE(w.log.Contains(settings.sdkKey)) << "the key never reaches the log";
 }
 
 // The scripted SDK's load-failure event for each full-screen placement.
@@ -249,17 +243,19 @@ TEST(AdSettingsInPlay, SettingsOfTheWrongFormTurnAdsOffAndTheGamePlaysOn) {
     const std::string key(85, 'Q');
     MemoryLogSink parseLog;
     Log::AddSink(&parseLog);
+    Log::RemoveSink(Log::StderrSink());
     AdSettings bad = AdSettings::Parse(
         R"({"sdkKey":")" + key + R"(","interstitialAdUnitId":"00000000000000a1","rewardedAdUnitId":"00000000000000b2",)"
         R"("bannerAdUnitId":"00000000000000C3","privacyPolicyUrl":"https://example.com/p"})",
         "settings.json");
     Log::RemoveSink(&parseLog);
+    Log::AddSink(Log::StderrSink());
     ASSERT_FALSE(bad.adsEnabled);
     ASSERT_EQ(parseLog.lines.size(), 2u);
     EXPECT_NE(parseLog.lines[0].text.find("sdkKey"), std::string::npos);
     EXPECT_NE(parseLog.lines[1].text.find("bannerAdUnitId"), std::string::npos);
-    EXPECT_FALSE(LogMentions(parseLog, key));
-    EXPECT_FALSE(LogMentions(parseLog, "00000000000000C3"));
+    EXPECT_FALSE(parseLog.Contains(key));
+    EXPECT_FALSE(parseLog.Contains("00000000000000C3"));
 
     AdTestWorld w({}, bad);
     w.RunFor(1);
@@ -276,8 +272,10 @@ TEST(AdSettingsInPlay, SettingsOfTheWrongFormTurnAdsOffAndTheGamePlaysOn) {
 TEST(AdSettingsInPlay, TheShippedSettingsFileHasEverySettingOfTheRightForm) {
     MemoryLogSink parseLog;
     Log::AddSink(&parseLog);
+    Log::RemoveSink(Log::StderrSink());
     AdSettings shipped = AdSettings::Load(AssetDirectory() + "/settings.json");
     Log::RemoveSink(&parseLog);
+    Log::AddSink(Log::StderrSink());
     EXPECT_TRUE(shipped.adsEnabled);
     EXPECT_TRUE(parseLog.lines.empty());
     EXPECT_FALSE(shipped.privacyPolicyUrl.empty());

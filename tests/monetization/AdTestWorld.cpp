@@ -39,6 +39,13 @@ void ResetAllStatics(uint64_t seed) {
     Screen::SetDisplaySize(720, 1280);
 }
 
+std::vector<EventValue> FirstValues(const RecordingAnalytics& analytics, const std::string& name) {
+    std::vector<EventValue> out;
+    for (const RecordedEvent& e : analytics.events)
+        if (e.name == name) out.push_back(e.fields.empty() ? EventValue{} : e.fields.front().second);
+    return out;
+}
+
 namespace {
 
 // The persistent object as the level scene builds it, with the ad components added.

@@ -30,6 +30,9 @@ AdSettings TestAdSettings();
 // Process-start values of every static the game keeps, and a seeded generator.
 void ResetAllStatics(uint64_t seed = 7);
 
+// The first values of every event with this name that `analytics` was told, in order.
+std::vector<EventValue> FirstValues(const RecordingAnalytics& analytics, const std::string& name);
+
 // The level scene, plus the menus when the scene does not build them yet.
 void BuildLevelSceneWithMenus(Scene& scene);
 
@@ -58,12 +61,7 @@ public:
     // Loads the scene again and runs its first frame.
     void Reload();
     // The first values of every reported event with this name, in order.
-    std::vector<EventValue> FirstValues(const std::string& name) const {
-        std::vector<EventValue> out;
-        for (const RecordedEvent& e : analytics.events)
-            if (e.name == name) out.push_back(e.fields.empty() ? EventValue{} : e.fields.front().second);
-        return out;
-    }
+    std::vector<EventValue> FirstValues(const std::string& name) const { return test::FirstValues(analytics, name); }
 
 private:
     std::unique_ptr<Runtime> runtime_;
