@@ -3,6 +3,7 @@
 #include <string>
 
 #include "monetization/AdNetworkManager.h"
+#include "menus/MainMenuController.h"
 #include "monetization/TelemetryManager.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
@@ -233,7 +234,7 @@ void LevelController::Lose() {
 }
 
 void LevelController::OnLevelEnds() {
-    // The upgrade shop's own rewarded flag is cleared here once the shop exists.
+    MainMenuController::watchRewarded = false;
     if (swell::CameraController* cam = CameraController.Get()) Destroy(*cam);
     if (GameObject* cleaner = Cleaner.Get()) Destroy(*cleaner);
     _progress = 1;

@@ -41,7 +41,7 @@ struct LevelSceneConfig {
     int stripColumns = 41;         // columns per wave strip (odd)
     float columnSpacing = 1.5f;    // world units between columns
     float cleanerOffsetX = -160;   // cleaner behind the player, beyond the rival's lag
-    Vector3 cameraOffset{-34, 21, 7};   // from the player's rider before play starts
+    Vector3 cameraOffset{-34, 21, 4};   // from the player's rider before play starts
     float cameraPitchDegrees = 18;
     float cameraXOffset = 17.7f;   // the camera moves this much closer when play starts
     int coinsPerArc = 5;

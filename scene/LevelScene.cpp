@@ -186,14 +186,16 @@ private:
                                       .scale = {4.7f, 1.2f, 4.7f}, .asTemplate = true});
             break;
         case ObstacleShape::Beam:     // a footbridge across both lanes, underside at the placed height
-            box.size = {4, 30, laneSpan};
-            box.center = {0, 15, 0};
+            box.size = {4, 6, laneSpan};
+            box.center = {0, 3, 0};
             AddVisual(scene_, &root, {.name = "Deck", .mesh = mesh_.box, .material = mat_.bridge,
                                       .position = {0, 1, 0}, .scale = {4, 2, laneSpan}, .asTemplate = true});
             AddVisual(scene_, &root, {.name = "Rail", .mesh = mesh_.box, .material = mat_.bridgeRail,
-                                      .position = {0, 3.5f, 0}, .scale = {0.6f, 3, laneSpan}, .asTemplate = true});
-            AddVisual(scene_, &root, {.name = "Pier", .mesh = mesh_.cylinder, .material = mat_.bridge,
-                                      .position = {0, 15, laneSpan * 0.5f}, .scale = {2, 30, 2}, .asTemplate = true});
+                                      .position = {0, 4, 0}, .scale = {0.6f, 4, laneSpan}, .asTemplate = true});
+            for (int side = -1; side <= 1; side += 2)   // piers down into the sea, outside the lanes
+                AddVisual(scene_, &root, {.name = side < 0 ? "PierNear" : "PierFar", .mesh = mesh_.cylinder,
+                                          .material = mat_.bridge, .position = {0, -20, side * laneSpan * 0.5f},
+                                          .scale = {2, 40, 2}, .asTemplate = true});
             break;
         }
         return root;

@@ -67,8 +67,8 @@ void BuildLevelUi(Scene& scene, LevelController& lc) {
 
     // Menu: title, level, how to play. The shop's controls will sit in its middle band.
     GameObject& menu = AddUiNode(scene, canvasObj, "MenuPanel", Stretch());
-    AddUiText(scene, menu, "Title", At(0.5f, 0, 0, 150, 640, 110), "SWELL", 104, Color::White());
-    Text& levelText = AddUiText(scene, menu, "LevelText", At(0.5f, 0, 0, 250, 480, 70), "Level 1", 56, Color::White());
+    AddUiText(scene, menu, "Title", At(0.5f, 0, 0, 290, 640, 110), "SWELL", 104, Color::White());
+    Text& levelText = AddUiText(scene, menu, "LevelText", At(0.5f, 0, 0, 390, 480, 70), "Level 1", 56, Color::White());
     AddUiText(scene, menu, "HowTo", At(0.5f, 1, 0, -430, 640, 110),
               "Hold to ride the wave up\nrelease to race down", 38, Color::White());
     lc.MenuPanel = menu;

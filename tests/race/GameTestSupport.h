@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "app/HeadlessRunner.h"
+#include "menus/MainMenuController.h"
 #include "monetization/AdNetworkManager.h"
 #include "monetization/TelemetryManager.h"
 #include "platform/core/Log.h"
@@ -34,6 +35,7 @@ inline void ResetGameStatics(uint64_t seed) {
     CoinController::ResetForTests();
     TelemetryManager::ResetForTests();
     AdNetworkManager::ResetForTests();
+    MainMenuController::ResetForTests();
     Input::Reset();
     Application::SetVSyncCount(1);
     Application::SetTargetFrameRate(-1);
