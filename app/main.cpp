@@ -6,29 +6,29 @@
 //                   headless run uses a fresh scratch folder (removed at exit), so the same
 //                   seed always gives the same output.
 //   --has-window    exit status 0 when this build can open a window (used by `make play`)
-// The windowed game is not part of this executable yet.
+// `swell` with no mode flag opens the game in a window (app/WindowApp.h; --data DIR, default
+// the per-user data folder; --stats shows the draw-call overlay, F3 toggles it).
+// `swell --screenshot FILE [--frames N] [--data DIR] [--seed S] [--stats]` renders the level
+// offscreen with the bot playing and writes a PNG (app/ScreenshotApp.h).
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <iostream>
 #include <string>
-#include <unistd.h>
 
+#include "app/GameServices.h"
 #include "app/HeadlessRunner.h"
-#include "monetization/TelemetryManager.h"
-#include "platform/analytics/JsonLinesAnalytics.h"
-#include "platform/core/Log.h"
-#include "platform/core/Time.h"
-#include "platform/store/KeyValueStore.h"
+#include "app/ScreenshotApp.h"
+#include "app/WindowApp.h"
 
 namespace {
 
-constexpr const char* kStoreFileName = "progress.store";
-
 void Usage() {
-    std::cerr << "usage: swell --headless [--levels N] [--seed S] [--dt SECONDS] [--data DIR]\n"
+    std::cerr << "usage: swell [--data DIR] [--stats]\n"
+                 "       swell --headless [--levels N] [--seed S] [--dt SECONDS] [--data DIR]\n"
+                 "       swell --screenshot FILE [--frames N] [--seed S] [--data DIR] [--stats]\n"
                  "       swell --has-window\n";
 }
 
@@ -61,13 +61,6 @@ bool ParseSeconds(const char* text, float& out) {
     return true;
 }
 
-// A fresh folder under the system temp folder for runs that keep nothing.
-std::string MakeScratchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "swell-run-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) return {};
-    return pattern;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -75,13 +68,23 @@ int main(int argc, char** argv) {
     bool headless = false;
     RunnerOptions options;
     std::string dataDir;
+    std::string screenshot;
+    long long frames = -1;
+    bool stats = false;
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
         long long n = 0;
-        if (!std::strcmp(arg, "--has-window")) return 1;
+        if (!std::strcmp(arg, "--has-window")) return CanOpenWindow() ? 0 : 1;
         if (!std::strcmp(arg, "--headless")) {
             headless = true;
+        } else if (!std::strcmp(arg, "--screenshot") && value && *value) {
+            screenshot = value;
+            ++i;
+        } else if (!std::strcmp(arg, "--frames") && value && ParseInt(value, 0, 10000000, frames)) {
+            ++i;
+        } else if (!std::strcmp(arg, "--stats")) {
+            stats = true;
         } else if (!std::strcmp(arg, "--levels") && value && ParseInt(value, 0, 1000000, n)) {
             options.levels = int(n);
             ++i;
@@ -98,36 +101,22 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (!headless) {
-        std::cerr << "swell: this build has no window; run `swell --headless`\n";
-        Usage();
-        return 2;
+    if (!screenshot.empty()) {
+        ScreenshotOptions shot{.file = screenshot, .dataDir = dataDir, .seed = options.seed, .stats = stats};
+        if (frames >= 0) shot.frames = int(frames);
+        return RunScreenshot(shot, std::cout, std::cerr);
     }
+    if (!headless) return RunWindow({.dataDir = dataDir, .stats = stats, .frames = int(std::max(frames, 0ll))}, std::cerr);
 
-    const bool scratch = dataDir.empty();
-    if (scratch) dataDir = MakeScratchFolder();
-    if (dataDir.empty() || !EnsureFolder(dataDir)) {
-        std::cerr << "swell: can't use the data folder\n";
+    GameServices services;
+    std::string error;
+    if (!services.Open({.dataDir = dataDir}, error)) {
+        std::cerr << "swell: " << error << "\n";
         return 1;
     }
-    int status = 0;
-    {
-        KeyValueStore store((std::filesystem::path(dataDir) / kStoreFileName).string());
-        JsonLinesAnalytics analytics(dataDir, [] { return Time::UnscaledNow(); });
-        Store::Use(&store);
-        TelemetryManager::UseSdk(&analytics);
-        std::vector<LevelResult> results = RunHeadless(options, std::cout);
-        if (int(results.size()) < options.levels) status = 1;
-        // What was written without a save (the wear-off counters, the first-run flag) is
-        // made durable at exit, as the platform does when the app ends; then the events.
-        store.Save();
-        analytics.Flush();
-        TelemetryManager::UseSdk(nullptr);
-        Store::Use(nullptr);
-    }
-    if (scratch) {
-        std::error_code ec;
-        std::filesystem::remove_all(dataDir, ec);
-    }
-    return status;
+    std::vector<LevelResult> results = RunHeadless(options, std::cout);
+    // What was written without a save (the wear-off counters, the first-run flag) is made
+    // durable at exit, as the platform does when the app ends; then the events (Close).
+    services.Close();
+    return int(results.size()) < options.levels ? 1 : 0;
 }

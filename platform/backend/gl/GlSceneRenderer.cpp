@@ -106,6 +106,7 @@ GlSceneRenderer::~GlSceneRenderer() {
 }
 
 void GlSceneRenderer::Render() {
+    if (!enabled) return;
     context_.BeginFrame();
     DrawScene(context_.Width(), context_.Height());
 }
@@ -191,10 +192,10 @@ void GlSceneRenderer::SweepMeshes() {
 }
 
 void GlSceneRenderer::DrawWorld(int width, int height) {
-    std::vector<Camera*> cameras;
-    scene_.FindComponentsInScene(cameras);
+    cameras_.clear();
+    scene_.FindComponentsInScene(cameras_);
     Camera* camera = nullptr;
-    for (Camera* c : cameras)
+    for (Camera* c : cameras_)
         if (c->isActiveAndEnabled()) {
             camera = c;
             break;
@@ -224,10 +225,10 @@ void GlSceneRenderer::DrawWorld(int width, int height) {
     renderer_.SetSky(sky);
     renderer_.BeginFrame(width, height, view);
 
-    std::vector<Renderer*> renderers;
-    scene_.FindComponentsInScene(renderers);
+    renderers_.clear();
+    scene_.FindComponentsInScene(renderers_);
     for (auto& [key, strip] : strips_) strip.seen = false;
-    for (Renderer* r : renderers) {
+    for (Renderer* r : renderers_) {
         if (!r->isActiveAndEnabled()) continue;
         const auto* stripRenderer = dynamic_cast<const HeightStripRenderer*>(r);
         const MeshId mesh = stripRenderer ? ResolveStrip(*stripRenderer) : ResolveMesh(r->mesh);
@@ -239,9 +240,9 @@ void GlSceneRenderer::DrawWorld(int width, int height) {
         renderer_.DrawMesh(mesh, MirrorZ(world), ToToon(materials.empty() ? nullptr : materials[0].get()));
     }
 
-    std::vector<ParticleSystem*> systems;
-    scene_.FindComponentsInScene(systems);
-    for (ParticleSystem* ps : systems) {
+    systems_.clear();
+    scene_.FindComponentsInScene(systems_);
+    for (ParticleSystem* ps : systems_) {
         if (!ps->isActiveAndEnabled()) continue;
         for (const swell::Particle& p : ps->particles())
             renderer_.DrawParticle({.position = ToGl(p.position), .size = p.size, .color = ToGl(p.color)});
@@ -313,10 +314,10 @@ void GlSceneRenderer::DrawUiNode(const GameObject& obj, bool isCanvasRoot) {
 }
 
 void GlSceneRenderer::DrawUi() {
-    std::vector<Canvas*> canvases;
-    scene_.FindComponentsInScene(canvases);
-    std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    for (Canvas* c : canvases)
+    canvases_.clear();
+    scene_.FindComponentsInScene(canvases_);
+    std::stable_sort(canvases_.begin(), canvases_.end(), [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    for (Canvas* c : canvases_)
         if (c->isActiveAndEnabled()) DrawUiNode(c->gameObject(), true);
 }
 
@@ -324,6 +325,7 @@ const FrameStats& GlSceneRenderer::DrawScene(int width, int height) {
     Canvas::screenSize = {static_cast<float>(width), static_cast<float>(height)};
     DrawWorld(width, height);
     DrawUi();
+    if (drawOverlay) drawOverlay(renderer_.Ui(), width, height);
     if (showStats) renderer_.DrawStatsOverlay({12, 12}, 20);
     last_ = renderer_.EndFrame();
     SweepMeshes();

@@ -18,9 +18,7 @@
 //
 // No scene object pointer is kept past the frame; meshes are cached by weak reference.
 #pragma once
-#include <memory>
-
-#include "platform/backend/gl/WaveStrip.h"
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -28,12 +26,17 @@
 
 #include "platform/backend/gl/GlContext.h"
 #include "platform/backend/gl/GlRenderer.h"
+#include "platform/backend/gl/WaveStrip.h"
 #include "platform/core/Scene.h"
 
 namespace swell {
 struct Mesh;
 class HeightStripRenderer;
 class GameObject;
+class Camera;
+class Canvas;
+class ParticleSystem;
+class Renderer;
 }
 
 namespace swell::gl {
@@ -49,8 +52,12 @@ public:
     void Render() override;
     // Draws the scene over a `width` x `height` target that the caller has bound.
     const FrameStats& DrawScene(int width, int height);
+    const FrameStats& LastFrameStats() const { return last_; }
 
+    bool enabled = true;      // off: Render draws nothing (frames that are not looked at)
     bool showStats = false;   // draw-call overlay in the top-left corner
+    // Drawn over the scene's canvases, before the stats (the ad network's banner and overlay).
+    std::function<void(UiBatch& ui, int width, int height)> drawOverlay;
 
 private:
     MeshId ResolveMesh(const std::shared_ptr<Mesh>& mesh);
@@ -81,6 +88,11 @@ private:
     std::unordered_map<uint64_t, CachedStrip> strips_;
     std::set<std::string> warned_;   // names already logged as unknown
     FrameStats last_;
+    // Per-frame lists, kept so a frame allocates nothing once they have grown.
+    std::vector<Camera*> cameras_;
+    std::vector<Renderer*> renderers_;
+    std::vector<ParticleSystem*> systems_;
+    std::vector<Canvas*> canvases_;
 };
 
 // Builds the named primitive this renderer knows ("box", "sphere", ...); false if unknown.

@@ -1,0 +1,87 @@
+#include "app/GameView.h"
+
+#include "app/HeadlessRunner.h"
+#include "platform/ads/LocalAdNetwork.h"
+#include "platform/backend/gl/AdOverlayLayer.h"
+#include "platform/core/Time.h"
+#include "platform/device/Screen.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Canvas.h"
+
+namespace swell {
+
+GameView::GameView(gl::GlContext& context, GameSession& session, LocalAdNetwork* ads)
+    : context_(context), session_(session), ads_(ads) {}
+
+GameView::~GameView() {
+    scene_.reset();   // before the renderer: it holds the renderer's meshes
+    if (renderer_) renderer_->Destroy();
+}
+
+bool GameView::Create(std::string& error) {
+    renderer_ = std::make_unique<gl::GlRenderer>();
+    if (!renderer_->Create({.gles = context_.IsGles()}, error)) return false;
+    scene_ = std::make_unique<gl::GlSceneRenderer>(session_.runtime.scene, *renderer_, context_);
+    if (ads_) {
+        LocalAdNetwork* ads = ads_;
+        scene_->drawOverlay = [ads](gl::UiBatch& ui, int w, int h) {
+            gl::DrawAdBanner(ui, ads->Banner(), w, h);
+            gl::DrawAdOverlay(ui, ads->Overlay(), w, h);
+        };
+    }
+    Resize(context_.Width(), context_.Height());
+    return true;
+}
+
+void GameView::SetPointer(bool held, float x, float y) {
+    const bool overlay = ads_ && ads_->Overlay().IsOpen();
+    if (overlay || overlayPressed_) {
+        // The overlay covers the game: a press is a tap on it, and the game sees no pointer.
+        if (held && !overlayPressed_ && overlay) {
+            const float w = float(context_.Width()), h = float(context_.Height());
+            if (w > 0 && h > 0) ads_->HandleTap(x / w, y / h);
+        }
+        overlayPressed_ = held;
+        if (Input::IsHeld()) Input::SetPointer(false, x, y);
+        return;
+    }
+    Input::SetPointer(held, x, y);
+}
+
+void GameView::SetFocused(bool focused) {
+    if (focused == focused_) return;
+    focused_ = focused;
+    if (!focused) {
+        scaleBeforePause_ = Time::TimeScale();
+        Time::SetTimeScale(0);
+        // The release of a press held while the focus went is never seen: let go now.
+        if (Input::IsHeld()) Input::SetPointer(false, Input::X(), Input::Y());
+    } else {
+        Time::SetTimeScale(scaleBeforePause_);
+    }
+}
+
+void GameView::Resize(int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    Screen::SetDisplaySize(width, height);
+    Canvas::screenSize = {float(width), float(height)};
+}
+
+void GameView::Step(float seconds) {
+    session_.loop.frameSeconds = seconds;
+    session_.loop.Step();
+}
+
+void GameView::SetDrawing(bool on) {
+    if (scene_) scene_->enabled = on;
+}
+
+void GameView::SetStatsVisible(bool on) {
+    if (scene_) scene_->showStats = on;
+}
+
+bool GameView::StatsVisible() const { return scene_ && scene_->showStats; }
+
+const gl::FrameStats& GameView::LastFrameStats() const { return scene_ ? scene_->LastFrameStats() : none_; }
+
+}  // namespace swell

@@ -1,0 +1,148 @@
+#include "app/WindowApp.h"
+
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <ostream>
+#include <thread>
+
+#include "app/GameServices.h"
+#include "app/GameView.h"
+#include "app/HeadlessRunner.h"
+#include "platform/device/Application.h"
+#include "platform/store/KeyValueStore.h"
+
+namespace swell {
+
+namespace {
+
+// GLFW calls back with the window only; the view it drives hangs off the window's user pointer.
+struct WindowState {
+    GameView* view = nullptr;
+    GLFWwindow* window = nullptr;
+    bool held = false;
+};
+
+WindowState* StateOf(GLFWwindow* w) { return static_cast<WindowState*>(glfwGetWindowUserPointer(w)); }
+
+// The cursor in framebuffer pixels (window coordinates differ on scaled displays).
+void CursorInPixels(GLFWwindow* w, float& x, float& y) {
+    double cx = 0, cy = 0;
+    glfwGetCursorPos(w, &cx, &cy);
+    int ww = 1, wh = 1, fw = 1, fh = 1;
+    glfwGetWindowSize(w, &ww, &wh);
+    glfwGetFramebufferSize(w, &fw, &fh);
+    x = float(cx) * float(fw) / float(std::max(ww, 1));
+    y = float(cy) * float(fh) / float(std::max(wh, 1));
+}
+
+void OnMouseButton(GLFWwindow* w, int button, int action, int) {
+    if (button != GLFW_MOUSE_BUTTON_LEFT) return;
+    WindowState* s = StateOf(w);
+    if (!s) return;
+    s->held = action == GLFW_PRESS;
+    float x = 0, y = 0;
+    CursorInPixels(w, x, y);
+    s->view->SetPointer(s->held, x, y);
+}
+
+void OnCursor(GLFWwindow* w, double, double) {
+    WindowState* s = StateOf(w);
+    if (!s || !s->held) return;
+    float x = 0, y = 0;
+    CursorInPixels(w, x, y);
+    s->view->SetPointer(true, x, y);
+}
+
+void OnFocus(GLFWwindow* w, int focused) {
+    WindowState* s = StateOf(w);
+    if (!s) return;
+    s->held = s->held && focused;
+    s->view->SetFocused(focused == GLFW_TRUE);
+}
+
+void OnFramebufferSize(GLFWwindow* w, int width, int height) {
+    if (WindowState* s = StateOf(w)) s->view->Resize(width, height);
+}
+
+void OnKey(GLFWwindow* w, int key, int, int action, int) {
+    WindowState* s = StateOf(w);
+    if (s && key == GLFW_KEY_F3 && action == GLFW_PRESS) {
+        GameView* v = s->view;
+        v->SetStatsVisible(!v->StatsVisible());
+    }
+}
+
+}  // namespace
+
+bool CanOpenWindow() {
+    std::string error;
+    auto ctx = gl::GlContext::Create({.kind = gl::GlContextKind::Window, .width = 64, .height = 64, .title = "swell check",
+                                      .resizable = false, .samples = 0},
+                                     error);
+    return ctx != nullptr;
+}
+
+int RunWindow(const WindowOptions& options, std::ostream& err) {
+    GameServices services;
+    std::string error;
+    const std::string dataDir = options.dataDir.empty() ? DefaultDataFolder() : options.dataDir;
+    if (!services.Open({.dataDir = dataDir, .ads = true}, error)) {
+        err << "swell: " << error << "\n";
+        return 1;
+    }
+    auto context = gl::GlContext::Create({.kind = gl::GlContextKind::Window, .width = options.width,
+                                          .height = options.height, .title = "swell", .samples = options.samples},
+                                         error);
+    if (!context) {
+        err << "swell: " << error << "\n";
+        return 1;
+    }
+    {
+        GameSession session;
+        GameView view(*context, session, services.Ads());
+        if (!view.Create(error)) {
+            err << "swell: " << error << "\n";
+            return 1;
+        }
+        view.SetStatsVisible(options.stats);
+        WindowState state{.view = &view, .window = context->Window()};
+        GLFWwindow* w = state.window;
+        glfwSetWindowUserPointer(w, &state);
+        glfwSetMouseButtonCallback(w, OnMouseButton);
+        glfwSetCursorPosCallback(w, OnCursor);
+        glfwSetWindowFocusCallback(w, OnFocus);
+        glfwSetFramebufferSizeCallback(w, OnFramebufferSize);
+        glfwSetKeyCallback(w, OnKey);
+
+        using Clock = std::chrono::steady_clock;
+        Clock::time_point last = Clock::now();
+        int vsync = -1;
+        for (int frame = 0; !context->ShouldClose() && (options.frames <= 0 || frame < options.frames); ++frame) {
+            // The game asks for a frame rate and vsync (60 fps without vsync): honour both.
+            if (Application::VSyncCount() != vsync) {
+                vsync = Application::VSyncCount();
+                glfwSwapInterval(vsync);
+            }
+            context->PollEvents();
+            const Clock::time_point now = Clock::now();
+            const float seconds = std::chrono::duration<float>(now - last).count();
+            last = now;
+            // The first frame and frames after a stall (a dragged window) step one nominal frame.
+            view.Step(seconds > 0 && seconds < 0.25f ? seconds : 1.0f / 60.0f);
+            context->EndFrame();
+            if (vsync == 0 && Application::TargetFrameRate() > 0) {
+                const auto budget = std::chrono::duration<double>(1.0 / Application::TargetFrameRate());
+                std::this_thread::sleep_until(now + std::chrono::duration_cast<Clock::duration>(budget));
+            }
+        }
+        glfwSetWindowUserPointer(w, nullptr);
+    }
+    context.reset();
+    services.Close();
+    return 0;
+}
+
+}  // namespace swell
