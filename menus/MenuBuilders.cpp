@@ -63,6 +63,7 @@ IconRow AddIconRow(Scene& scene, GameObject& parent, const std::string& name, co
     Image& icon = AddUiImage(scene, row, "Icon", {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {h, h}}, iconColor, sprite);
     Text& label = AddUiText(scene, row, "Label", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {h * 0.5f, 0}, {-h, 0}}, text,
                             fontSize, textColor);
+    label.outline = false;   // every row sits on a light plate
     return {&row, &icon, &label};
 }
 
@@ -76,15 +77,15 @@ struct UpgradeButton {
 };
 UpgradeButton AddUpgradeButton(Scene& scene, GameObject& card, const std::string& name, float x,
                                const std::string& caption, const std::string& iconSprite, Color color) {
-    GameObject& root = AddUiNode(scene, card, name, At(0.5f, 0, x, 260, 290, 310), true);
+    GameObject& root = AddUiNode(scene, card, name, At(0.5f, 0, x, 165, 290, 300), true);
     auto& bg = root.AddComponent<Image>();
     bg.color = color;
     bg.sprite = "rounded";
-    AddUiText(scene, root, "Caption", At(0.5f, 0, 0, 42, 260, 50), caption, 42);
-    Image& icon = AddUiImage(scene, root, "Icon", At(0.5f, 0, 0, 125, 96, 96), Color::White(), iconSprite);
-    Text& level = AddUiText(scene, root, "Level", At(0.5f, 0, 0, 200, 260, 44), "Lv.1", 36);
+    AddUiText(scene, root, "Caption", At(0.5f, 0, 0, 40, 260, 50), caption, 42);
+    Image& icon = AddUiImage(scene, root, "Icon", At(0.5f, 0, 0, 116, 88, 88), Color::White(), iconSprite);
+    Text& level = AddUiText(scene, root, "Level", At(0.5f, 0, 0, 190, 260, 44), "Lv.1", 36);
     // The price plate: exactly one of the two looks is shown.
-    GameObject& plate = AddUiImage(scene, root, "Plate", At(0.5f, 0, 0, 264, 250, 64), kCard).gameObject();
+    GameObject& plate = AddUiImage(scene, root, "Plate", At(0.5f, 0, 0, 254, 250, 64), kCard).gameObject();
     IconRow coin = AddIconRow(scene, plate, "CoinLook", At(0.5f, 0.5f, 0, 0, 170, 48), "coin", Color::White(), "0",
                               40, kInk);
     IconRow ad = AddIconRow(scene, plate, "AdLook", At(0.5f, 0.5f, 0, 0, 170, 48), "ad", kAd, "FREE", 40, kAd);
@@ -106,10 +107,12 @@ AdNetworkManager& AddAdComponents(GameObject& persistent, TelemetryManager& tele
 }
 
 ShopMenu BuildShopMenu(Scene& scene, GameObject& menuPanel, GameObject* inGameMoneyCounter) {
-    // Between the level text (y 250) and the how-to line (y 850) of the menu.
-    GameObject& card = AddUiNode(scene, menuPanel, "Shop", At(0.5f, 0, 0, 570, 660, 460));
-    IconRow purse = AddIconRow(scene, card, "Purse", At(0.5f, 0, 0, 40, 260, 64), "coin", Color::White(), "0", 52,
-                               Color::White());
+    // The purse where the in-game coin counter sits during the race (hidden while the menu
+    // shows); the two buttons between the level text and the how-to line (y 445..775).
+    GameObject& purseCard = AddUiImage(scene, menuPanel, "Purse", At(1, 0, -110, 160, 180, 64), kCard).gameObject();
+    IconRow purse = AddIconRow(scene, purseCard, "Count", At(0.5f, 0.5f, 0, 0, 150, 48), "coin", Color::White(), "0", 40,
+                               kInk);
+    GameObject& card = AddUiNode(scene, menuPanel, "Shop", At(0.5f, 0, 0, 610, 660, 330));
     UpgradeButton speed = AddUpgradeButton(scene, card, "SpeedButton", -165, "SPEED", "play", kSpeed);
     UpgradeButton jump = AddUpgradeButton(scene, card, "JumpButton", 165, "JUMP", "star", kJump);
 
@@ -145,15 +148,18 @@ ConsentPopup BuildConsentPopup(Scene& scene, GameObject& reopenParent) {
     GameObject& popup = AddUiNode(scene, canvasObj, "ConsentPopup", Stretch(), true);
     popup.AddComponent<Image>().color = kDim;
     auto& menu = popup.AddComponent<GDRPMenu>();
-    GameObject& card = AddUiImage(scene, popup, "Card", At(0.5f, 0.5f, 0, 0, 620, 700), kCard).gameObject();
-    AddUiText(scene, card, "Title", At(0.5f, 0, 0, 80, 560, 70), "Your privacy", 56, kInk);
+    GameObject& card = AddUiImage(scene, popup, "Card", At(0.5f, 0.5f, 0, 0, 620, 700), kCard, "rect").gameObject();
+    AddUiText(scene, card, "Title", At(0.5f, 0, 0, 80, 560, 70), "Your privacy", 56, kInk).outline = false;
     AddUiText(scene, card, "Body", At(0.5f, 0, 0, 250, 560, 230),
               "We and our ad partners use data\nfrom this device to show ads\nand to measure them.\n"
               "Tap Accept to agree.",
-              34, kInk);
+              31, kInk)
+        .outline = false;
     Button& policy = AddUiButton(scene, card, "PolicyLink", At(0.5f, 0, 0, 440, 400, 70), "Privacy policy",
                                  Color::Hex(0xE8EEF5), 34);
-    policy.gameObject().GetComponentInChildren<Text>()->color = kJump;
+    Text& link = *policy.gameObject().GetComponentInChildren<Text>();
+    link.color = kJump;
+    link.outline = false;
     Button& accept = AddUiButton(scene, card, "AcceptButton", At(0.5f, 0, 0, 570, 440, 120), "ACCEPT", kGo, 52);
     Button& close = AddUiButton(scene, card, "CloseButton", At(1, 0, -50, 50, 70, 70), "", Color::Hex(0x9AA7B4));
     AddUiImage(scene, close.gameObject(), "Cross", At(0.5f, 0.5f, 0, 0, 34, 34), Color::White(), "cross");
@@ -163,8 +169,8 @@ ConsentPopup BuildConsentPopup(Scene& scene, GameObject& reopenParent) {
     BindHide(close, popup);
     popup.SetActive(false);
 
-    // The reopen button: top left of the menu, beside the level text.
-    Button& reopen = AddUiButton(scene, reopenParent, "ConsentButton", At(0, 0, 64, 250, 84, 84), "", kInk);
+    // The reopen button: top right of the menu, under the purse.
+    Button& reopen = AddUiButton(scene, reopenParent, "ConsentButton", At(1, 0, -64, 250, 84, 84), "", kInk);
     AddUiImage(scene, reopen.gameObject(), "Lock", At(0.5f, 0.5f, 0, 0, 44, 44), Color::White(), "lock");
     auto& opener = reopen.gameObject().AddComponent<OpenGDRPButton>();
     opener.GDPRObj = popup;

@@ -28,8 +28,9 @@ struct ShopMenu {
     Button* speedButton = nullptr;
     Button* jumpButton = nullptr;
 };
-// The upgrade shop as a card in the middle band of the menu panel: the purse, and for Speed
-// and Jump a button with its icon, "Lv." text and the coin look (coin icon, price) or the
+// The upgrade shop on the menu panel: the purse at the top right (where the in-game coin
+// counter sits during the race), and in the middle band (y 445..775) a button each for Speed
+// and Jump with its icon, "Lv." text and the coin look (coin icon, price) or the
 // advertisement look (ad icon, "FREE"). `inGameMoneyCounter` is hidden while the shop shows.
 ShopMenu BuildShopMenu(Scene& scene, GameObject& menuPanel, GameObject* inGameMoneyCounter);
 
@@ -42,7 +43,8 @@ struct ConsentPopup {
     Button* closeButton = nullptr;
 };
 // The consent pop-up on its own canvas above the level's interface (it takes the pointer
-// first), and its reopen button at the top left of `reopenParent` (the menu panel).
+// first), and its reopen button at the top right of `reopenParent` (the menu panel), under
+// the purse.
 ConsentPopup BuildConsentPopup(Scene& scene, GameObject& reopenParent);
 
 // Dresses the win panel's five-times button (already bound to LevelController::GetReward)
