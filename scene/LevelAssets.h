@@ -52,7 +52,7 @@ struct LevelSceneConfig {
     std::vector<ObstaclePoolDef> obstacles{
         {"Rock", ObstacleShape::Pillar, 2, 11, false, 12},
         {"Buoy", ObstacleShape::Float, 13, 21, false, 10},
-        {"Bridge", ObstacleShape::Beam, 26, 34, true, 6},
+        {"Bridge", ObstacleShape::Beam, 25, 34, true, 6},
     };
 };
 
