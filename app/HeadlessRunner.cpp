@@ -31,12 +31,12 @@ GameSession::GameSession(float frameSeconds) : loop(runtime, frameSeconds) {
 }
 
 bool GameSession::WaitForLevel(float maxSeconds) {
-    // The controller of a fresh scene has not had its first frame while the load is pending.
+    // A load runs at the start of a frame, so once it is no longer pending the new controller
+    // has had its creation and first-frame calls.
     return loop.RunUntil(
         [this] {
             LevelController* lc = LevelController::Self();
-            return !runtime.scene.LoadPending() && lc && !lc->gameOver && lc->MenuPanel && lc->MenuPanel->activeSelf() &&
-                   Time::FrameCount() > 0;
+            return !runtime.scene.LoadPending() && lc && !lc->gameOver && lc->MenuPanel && lc->MenuPanel->activeSelf();
         },
         maxSeconds);
 }

@@ -127,8 +127,6 @@ void LevelController::StartLevel() {
 void LevelController::OnUpdate() {
     const float dt = Time::DeltaTime();
     Transform* finish = Finish.Get();
-    // Indexed: a racer's Control may not add racers, but the registry must not be walked by
-    // iterator while anything could append to it.
     for (size_t i = 0; i < PlayerControllers.size(); ++i) {
         PlayerController* racer = PlayerControllers[i].Get();
         if (!racer) continue;
