@@ -67,6 +67,28 @@ TEST_F(LevelOutcome, TheBeachRouteAppliesTheOutcomeOnceAndOnlyAfterTheCrossing) 
     EXPECT_EQ(analytics.Count("level_completed"), 1);
 }
 
+TEST_F(LevelOutcome, ControlIsTakenAwayOnlyAfterTheCrossing) {
+    GameSession& s = Begin();
+    ASSERT_TRUE(s.TapObject("StartButton"));
+    Level().DisableControlOnEndGame();   // before the finish: ignored
+    EXPECT_FALSE(Player().endLevel);
+    EXPECT_FALSE(Rival().endLevel);
+
+    DecideNow(true);
+    s.loop.SetPointer(true);
+    Step();
+    Level().DisableControlOnEndGame();
+    EXPECT_TRUE(Player().endLevel);
+    EXPECT_TRUE(Rival().endLevel);
+    EXPECT_TRUE(Player().InputController->gameOver);
+    EXPECT_FALSE(Player().InputController->Tap);
+    EXPECT_EQ(Player()._characterWishSpeed, 0);
+    EXPECT_EQ(Rival()._actionTime, 100);
+    EXPECT_TRUE(Rival()._downWave);
+    RunFor(0.5f);
+    EXPECT_FALSE(Player().InputController->Tap) << "holding no longer counts";
+}
+
 std::map<std::string, int> Snapshot(const KeyValueStore& store) {
     std::map<std::string, int> values;
     for (const char* key : {"Level", "Coins", "SpeedLevel", "JumpLevel", "MinusBonusSpeed", "MinusBonusJump", "IsFirstSession"})
