@@ -20,7 +20,6 @@
 #include "racers/Character.h"
 #include "racers/CharacterCollider.h"
 #include "racers/ColumnStrip.h"
-#include "racers/EffectLifetime.h"
 #include "racers/HumanController.h"
 #include "racers/InputController.h"
 #include "racers/PlayerRoot.h"
@@ -115,8 +114,8 @@ private:
 
     void BuildEffectTemplates() {
         GameObject& sparkle = scene_.CreateTemplate("CoinSparkle");
+        // No lifetime of its own: the racer replays copies that have finished playing.
         coinEffect_ = &AddBurst(sparkle, Color::Hex(0xFFE680), 12, 6);
-        sparkle.AddComponent<EffectLifetime>().seconds = 1.0f;
 
         splash_ = &scene_.CreateTemplate("ObstacleSplash");
         AddBurst(*splash_, Color::Hex(0xFFFFFF), 24, 10).playOnAwake = true;
