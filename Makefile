@@ -43,5 +43,16 @@ fuzz: deps
 	      build/fuzz/corpus-$$n fuzz/corpus/$$n 2>&1 | grep -E "stat::number_of_executed_units|ERROR|SUMMARY|Done"; \
 	done
 
+# The web page (emscripten, WebGL 2) in build/web; `make serve` serves it on 127.0.0.1:8000.
+WEB_PORT ?= 8000
+web: deps
+	@cmake -DSRC=$(CURDIR) -DOUT=$(CURDIR)/build/web -P app/web/BuildWeb.cmake
+	@echo "web build: build/web/index.html (make serve)"
+
+serve:
+	@test -f build/web/index.html || { echo "no web build: run make web first" >&2; exit 1; }
+	@echo "serving build/web on http://127.0.0.1:$(WEB_PORT)/"
+	@cd build/web && python3 -m http.server $(WEB_PORT) --bind 127.0.0.1
+
 clean:
 	rm -rf build

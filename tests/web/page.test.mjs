@@ -1,0 +1,125 @@
+// The web build in Debian's chromium (headless, SwiftShader WebGL 2), driven by playwright-core:
+// the page loads without a console error, a tap starts the level, holding (a touch) raises
+// the player's wave, the canvas matches the phone's screen in device pixels, and the stored
+// level survives a reload. Reads the game through window.swellTest (app/web/shell.html).
+//   node page.test.mjs <web build dir> [screenshot.png]
+// The page is served from 127.0.0.1 on a free port by a small static server in this process.
+import { test, after, before } from 'node:test';
+import assert from 'node:assert/strict';
+import http from 'node:http';
+import fs from 'node:fs';
+import path from 'node:path';
+import { chromium } from 'playwright-core';
+
+const webDir = path.resolve(process.argv[2] || process.env.SWELL_WEB_DIR || '../../build/web');
+const shotPath = path.resolve(process.argv[3] || path.join(webDir, 'web-test.png'));
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+                '.data': 'application/octet-stream', '.png': 'image/png' };
+
+function serve(dir) {
+  const server = http.createServer((req, res) => {
+    const url = new URL(req.url, 'http://127.0.0.1');
+    const name = path.normalize(decodeURIComponent(url.pathname)).replace(/^([/\\])+/, '') || 'index.html';
+    const file = path.join(dir, name);
+    if (!file.startsWith(dir + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      res.writeHead(404).end();
+      return;
+    }
+    res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-store' });
+    fs.createReadStream(file).pipe(res);
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+let server, browser, context, page, cdp, origin;
+const problems = [];   // console errors, page errors, failed requests
+
+async function untilTrue(fn, what, timeoutMs = 20000) {
+  await page.waitForFunction(fn, null, { timeout: timeoutMs, polling: 50 }).catch((e) => {
+    throw new Error(`${what}: ${e.message}`);
+  });
+}
+
+// The canvas rect in CSS pixels, and a point in it as fractions of its size.
+async function canvasPoint(fx, fy) {
+  const box = await page.locator('#canvas').boundingBox();
+  return { x: box.x + box.width * fx, y: box.y + box.height * fy };
+}
+
+before(async () => {
+  assert.ok(fs.existsSync(path.join(webDir, 'index.html')), `no web build in ${webDir} (make web)`);
+  server = await serve(webDir);
+  origin = `http://127.0.0.1:${server.address().port}`;
+  browser = await chromium.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    args: ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+           '--disable-component-update', '--disable-sync', '--no-sandbox', '--enable-unsafe-swiftshader'],
+  });
+  // A phone in portrait: 390 x 844 CSS pixels at 2 device pixels each, with touch.
+  context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
+  page = await context.newPage();
+  page.on('console', (m) => { if (m.type() === 'error') problems.push(`console: ${m.text()}`); });
+  page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
+  page.on('requestfailed', (r) => problems.push(`request failed: ${r.url()}`));
+  page.on('response', (r) => { if (r.status() >= 400) problems.push(`HTTP ${r.status()}: ${r.url()}`); });
+  cdp = await context.newCDPSession(page);
+});
+
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+test('the page loads without a console error and fills the phone screen in device pixels', async () => {
+  await page.goto(`${origin}/index.html`);
+  await untilTrue(() => window.swellTest && window.swellTest.ready(), 'the level scene comes up');
+  await page.waitForTimeout(500);
+  const size = await page.evaluate(() => {
+    const c = document.getElementById('canvas'), r = c.getBoundingClientRect();
+    return { w: c.width, h: c.height, cssW: r.width, cssH: r.height, dpr: window.devicePixelRatio };
+  });
+  assert.equal(size.dpr, 2);
+  assert.equal(size.cssW, 390, 'the canvas takes the width of a portrait phone');
+  assert.equal(size.cssH, 844, 'and its height');
+  assert.deepEqual([size.w, size.h], [780, 1688], 'its backing store has one pixel per device pixel');
+  assert.equal(await page.evaluate(() => window.swellTest.level()), 1, 'a first visit starts at level 1');
+  assert.equal(await page.evaluate(() => window.swellTest.started()), false, 'the menu waits for a tap');
+  assert.deepEqual(problems, []);
+});
+
+test('a tap starts the level and holding raises the player\'s wave', async () => {
+  const start = await canvasPoint(0.5, 0.8);   // the start control, low in the menu
+  await page.touchscreen.tap(start.x, start.y);
+  await untilTrue(() => window.swellTest.started(), 'the level starts after a tap', 5000);
+
+  await page.waitForTimeout(800);   // the wave settles with the thumb up
+  const resting = await page.evaluate(() => window.swellTest.playerWaveHeight());
+  const thumb = await canvasPoint(0.5, 0.6);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: thumb.x, y: thumb.y }] });
+  const held = [];
+  for (let i = 0; i < 15; ++i) {
+    await page.waitForTimeout(100);
+    held.push(await page.evaluate(() => window.swellTest.playerWaveHeight()));
+  }
+  await page.screenshot({ path: shotPath });
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  const top = Math.max(...held);
+  assert.ok(top > resting + 3, `holding for 1.5 s raises the wave: ${resting.toFixed(2)} -> ${top.toFixed(2)}`);
+  assert.ok(held[held.length - 1] >= held[2], `the wave keeps rising while held: ${held.map((h) => h.toFixed(1)).join(' ')}`);
+  await page.waitForTimeout(1500);
+  const released = await page.evaluate(() => window.swellTest.playerWaveHeight());
+  assert.ok(released < top, `letting go runs the wave down: ${top.toFixed(2)} -> ${released.toFixed(2)}`);
+  assert.deepEqual(problems, []);
+});
+
+test('a reload keeps the stored level', async () => {
+  const writes = await page.evaluate(() => window.swellTest.storedWrites());
+  await page.evaluate(() => window.swellTest.setLevel(4));
+  await page.waitForFunction((before) => window.swellTest.level() === 4 && window.swellTest.storedWrites() > before,
+                             writes, { timeout: 5000, polling: 50 });
+  await page.reload();
+  await untilTrue(() => window.swellTest && window.swellTest.ready(), 'the level scene comes up after the reload');
+  assert.equal(await page.evaluate(() => window.swellTest.level()), 4, 'the stored level came back');
+  assert.equal(await page.evaluate(() => window.swellTest.started()), false);
+  assert.deepEqual(problems, []);
+});
