@@ -19,6 +19,8 @@ namespace {
 // Where the bot's thumb rests, as a fraction of the screen: the open middle of the view.
 constexpr float kThumbX01 = 0.5f, kThumbY01 = 0.6f;
 constexpr float kMenuPauseSeconds = 0.6f;
+// The end panel has come in and settled this long after the outcome.
+constexpr float kEndPanelSeconds = 1.5f;
 
 }  // namespace
 
@@ -60,10 +62,12 @@ bool RenderLevelFrame(const ScreenshotOptions& options, ScreenshotResult& result
             }
             bot.BeginLevel(session.runtime.scene);
             Ref<LevelController> lc = LevelController::Self();
-            for (int i = 1; i < options.frames; ++i) {
+            int endFrames = int(kEndPanelSeconds / dt);
+            for (int i = 1; i < options.frames && endFrames > 0; ++i) {
                 const bool playing = lc && !lc->outcomeApplied();
                 view.SetPointer(playing && bot.Decide(dt), thumbX, thumbY);
                 step();
+                if (!playing) --endFrames;
             }
             view.SetPointer(false, thumbX, thumbY);
             result.levelEnded = lc && lc->outcomeApplied();
