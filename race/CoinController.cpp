@@ -27,10 +27,15 @@ void CoinController::OnStart() {
 }
 
 void CoinController::OnUpdate() {
-    if (!text) return;
+    Text* label = text.Get();
+    if (!label) return;
+    // Formatting only when the count moved keeps the per-frame step to a comparison; the
+    // label always reads the current count after this step.
+    if (Coins == shownCoins_) return;
     char digits[16];
     std::snprintf(digits, sizeof digits, "%d", Coins);
-    text->text = digits;
+    label->text = digits;
+    shownCoins_ = Coins;
 }
 
 }  // namespace swell

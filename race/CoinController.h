@@ -3,6 +3,7 @@
 // can read it after the counter is gone. It starts again at 0 on every counter's first frame
 // and reaches the purse only at the level end.
 #pragma once
+#include <climits>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -28,6 +29,9 @@ public:
 
     void OnStart() override;
     void OnUpdate() override;
+
+private:
+    int shownCoins_ = INT_MIN;   // the count the label was last set to; none yet
 };
 
 }  // namespace swell
