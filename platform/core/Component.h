@@ -16,6 +16,7 @@
 // Deriving: `class Coin : public Behaviour<Coin>` gives the copy used by Instantiate; the
 // copy constructor copies every field, and Refs into the copied hierarchy are remapped.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -65,9 +66,11 @@ public:
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void OnStart() {}
-    virtual void OnUpdate() {}
-    virtual void OnLateUpdate() {}
-    virtual void OnFixedUpdate() {}
+    // The base versions tell the scene this component has no such call, so the per-frame
+    // walks skip it from then on (an override never reaches them).
+    virtual void OnUpdate() { SkipCall(kCallUpdate); }
+    virtual void OnLateUpdate() { SkipCall(kCallLateUpdate); }
+    virtual void OnFixedUpdate() { SkipCall(kCallFixedUpdate); }
     virtual void OnTriggerEnter(Collider& /*other*/) {}
     virtual void OnTriggerExit(Collider& /*other*/) {}
     virtual void OnPointerDown(const PointerEventData&) {}
@@ -79,9 +82,13 @@ public:
 
     virtual std::unique_ptr<Component> Clone() const = 0;
 
+    static constexpr uint8_t kCallUpdate = 1, kCallLateUpdate = 2, kCallFixedUpdate = 4, kCallAll = 7;
+    static constexpr uint8_t kRunnable = 8;   // started and enabled on an active object
+
 private:
     friend class GameObject;
     friend class Scene;
+    void SkipCall(uint8_t call);
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;
     bool created_ = false;    // OnCreate delivered

@@ -46,6 +46,8 @@ void Component::SetEnabled(bool on) {
     if (gameObject_) gameObject_->scene_->DeliverEnableState(*this);
 }
 
+void Component::SkipCall(uint8_t call) { gameObject_->scene_->ClearCall(sceneSlot_, call); }
+
 bool Component::isActiveAndEnabled() const { return enableSent_; }
 bool Component::CompareTag(std::string_view tag) const { return gameObject_->CompareTag(tag); }
 

@@ -16,6 +16,7 @@ Scene::Scene() : previous_(current_) {
     Time::Reset();
     objects_.reserve(1024);
     components_.reserve(2048);
+    callMask_.reserve(2048);
     routines_.reserve(64);
     startQueue_.reserve(256);
     startBatch_.reserve(256);
@@ -149,7 +150,7 @@ void Scene::DestroyImmediate(GameObject& obj) {
     for (GameObject* o : order) {
         o->destroyPending_ = true;
         for (auto& c : o->components_)
-            if (c->enableSent_) { c->enableSent_ = false; c->OnDisable(); }
+            if (c->enableSent_) { c->enableSent_ = false; SyncRunnable(*c); c->OnDisable(); }
     }
     for (GameObject* o : order)
         for (auto& c : o->components_) {
@@ -181,6 +182,7 @@ void Scene::DestroyImmediate(GameObject& obj) {
 void Scene::OnComponentAttached(Component& c) {
     c.sceneSlot_ = components_.size();
     components_.push_back(&c);
+    callMask_.push_back(Component::kCallAll);
     GameObject& go = *c.gameObject_;
     if (go.template_) return;
     if (building_ > 0) {
@@ -216,9 +218,11 @@ void Scene::DeliverEnableState(Component& c) {
     if (want && !c.enableSent_) {
         c.enableSent_ = true;
         if (!c.started_) startQueue_.push_back(c.GetId());
+        SyncRunnable(c);
         c.OnEnable();
     } else if (!want && c.enableSent_) {
         c.enableSent_ = false;
+        SyncRunnable(c);
         c.OnDisable();
     }
 }
@@ -264,7 +268,7 @@ void Scene::LoadNow(int buildIndex) {
             for (GameObject* g : order) {
                 g->destroyPending_ = true;
                 for (auto& c : g->components_)
-                    if (c->enableSent_) { c->enableSent_ = false; c->OnDisable(); }
+                    if (c->enableSent_) { c->enableSent_ = false; SyncRunnable(*c); c->OnDisable(); }
             }
         }
     for (ObjectId id : roots)
@@ -286,6 +290,7 @@ void Scene::RunStarts() {
             auto* c = static_cast<Component*>(ObjectRegistry::Resolve(id));
             if (c && !c->started_ && c->enableSent_) {
                 c->started_ = true;
+                SyncRunnable(*c);
                 c->OnStart();
             }
         }
@@ -305,7 +310,8 @@ void Scene::Frame(float unscaledDt) {
         Time::SetInFixedStep(true);
         size_t n = components_.size();
         for (size_t i = 0; i < n; ++i)
-            if (Component* c = components_[i]; c && c->started_ && c->enableSent_) c->OnFixedUpdate();
+            if ((callMask_[i] & (Component::kCallFixedUpdate | Component::kRunnable)) == (Component::kCallFixedUpdate | Component::kRunnable))
+                if (Component* c = components_[i]) c->OnFixedUpdate();
         for (FrameSystem* s : systems_) s->PhysicsStep();
         Time::SetInFixedStep(false);
         physicsAccumulator_ -= Time::kFixedStep;
@@ -316,12 +322,14 @@ void Scene::Frame(float unscaledDt) {
 
     size_t n = components_.size();
     for (size_t i = 0; i < n; ++i)
-        if (Component* c = components_[i]; c && c->started_ && c->enableSent_) c->OnUpdate();
+        if ((callMask_[i] & (Component::kCallUpdate | Component::kRunnable)) == (Component::kCallUpdate | Component::kRunnable))
+            if (Component* c = components_[i]) c->OnUpdate();
     RunRoutines();
     RunTimedCalls();
     n = components_.size();
     for (size_t i = 0; i < n; ++i)
-        if (Component* c = components_[i]; c && c->started_ && c->enableSent_) c->OnLateUpdate();
+        if ((callMask_[i] & (Component::kCallLateUpdate | Component::kRunnable)) == (Component::kCallLateUpdate | Component::kRunnable))
+            if (Component* c = components_[i]) c->OnLateUpdate();
     for (FrameSystem* s : systems_) s->Render();
     RunPendingDestroys();
     if (dirty_) Compact();
@@ -344,7 +352,7 @@ void Scene::RunPendingDestroys() {
         for (ObjectId id : ids) {
             auto* c = static_cast<Component*>(ObjectRegistry::Resolve(id));
             if (!c) continue;   // went with its object
-            if (c->enableSent_) { c->enableSent_ = false; c->OnDisable(); }
+            if (c->enableSent_) { c->enableSent_ = false; SyncRunnable(*c); c->OnDisable(); }
             if (c->created_) c->OnDestroy();
             StopRoutinesOf(*c);
             CancelCallsOf(*c);
@@ -373,9 +381,11 @@ void Scene::Compact() {
     for (size_t r = 0; r < components_.size(); ++r)
         if (Component* c = components_[r]) {
             c->sceneSlot_ = w;
+            callMask_[w] = callMask_[r];
             components_[w++] = c;
         }
     components_.resize(w);
+    callMask_.resize(w);
     dirty_ = false;
 }
 

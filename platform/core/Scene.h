@@ -98,6 +98,12 @@ public:
     void DeliverEnableState(Component& c);
     void DeliverActivation(GameObject& obj);
     void DestroyImmediate(GameObject& obj);
+    void SyncRunnable(const Component& c) {
+        if (c.sceneSlot_ >= callMask_.size() || components_[c.sceneSlot_] != &c) return;
+        if (c.started_ && c.enableSent_) callMask_[c.sceneSlot_] |= Component::kRunnable;
+        else callMask_[c.sceneSlot_] &= uint8_t(~Component::kRunnable);
+    }
+    void ClearCall(size_t slot, uint8_t call) { if (slot < callMask_.size()) callMask_[slot] &= uint8_t(~call); }
 
 private:
     void LoadNow(int buildIndex);
@@ -115,6 +121,7 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;   // attach order; nulls compacted at frame end
+    std::vector<uint8_t> callMask_;         // per slot: which per-frame calls it may have
     std::vector<Component*> pendingCreate_;
     std::vector<ObjectId> startQueue_, startBatch_;   // enabled, not yet started
     int building_ = 0;

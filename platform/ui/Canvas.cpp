@@ -11,6 +11,9 @@ float Canvas::ScaleFactor() const {
     return std::min(screenSize.x / referenceResolution.x, screenSize.y / referenceResolution.y);
 }
 
+void RectTransform::OnEnable() { enabled_.push_back(this); }
+void RectTransform::OnDisable() { enabled_.erase(std::remove(enabled_.begin(), enabled_.end(), this), enabled_.end()); }
+
 Canvas* RectTransform::FindCanvas() const {
     for (Transform* t = &transform(); t; t = t->parent())
         if (auto* c = t->gameObject().GetComponent<Canvas>()) return c;

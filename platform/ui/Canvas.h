@@ -5,6 +5,7 @@
 // fit and anchored elements follow the screen edges. Drawing is the backend's; state only.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/math/Color.h"
@@ -38,6 +39,14 @@ public:
     // Screen rect, from the nearest Canvas above (the whole screen when none).
     Rect ScreenRect() const;
     Canvas* FindCanvas() const;
+
+    // Enabled rects are listed for pointer hit tests (in enable order).
+    void OnEnable() override;
+    void OnDisable() override;
+    static const std::vector<RectTransform*>& Enabled() { return enabled_; }
+
+private:
+    static inline std::vector<RectTransform*> enabled_;
 };
 
 }  // namespace swell

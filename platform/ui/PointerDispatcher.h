@@ -22,7 +22,6 @@ public:
 private:
     Scene& scene_;
     Ref<GameObject> downTarget_;
-    std::vector<RectTransform*> scratch_;
 };
 
 }  // namespace swell
