@@ -22,7 +22,8 @@ void ReadNames(const nlohmann::json& root, const char* field, std::vector<std::s
         if (ok) names.push_back((*it)[i].get<std::string>());
     }
     if (ok) out = std::move(names);
-    else Log::Error("AiConfig: " + origin + ": '" + field + "' must be a non-empty list of names; using the built-in list");
+    else
+        Log::Error("AiConfig: " + origin + ": '" + field + "' must be a non-empty list of names; using the built-in list");
 }
 
 }  // namespace

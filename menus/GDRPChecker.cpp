@@ -5,9 +5,9 @@
 namespace swell {
 
 void GDRPChecker::OnCreate() {
-    sdk_ = &AdNetworkManager::Sdk();
+    sdkGeneration_ = AdNetworkManager::SdkGeneration();
     Ref<GDRPChecker> self(this);
-    initSub_ = sdk_->OnSdkInitializedEvent.Add([self](const SdkConfiguration& configuration) {
+    initSub_ = AdNetworkManager::Sdk().OnSdkInitializedEvent.Add([self](const SdkConfiguration& configuration) {
         startUpResult = configuration.consentDialogState;
         if (GDRPChecker* c = self.Get()) c->Apply(configuration.consentDialogState);
     });
@@ -15,12 +15,14 @@ void GDRPChecker::OnCreate() {
 }
 
 void GDRPChecker::OnDestroy() {
-    if (sdk_) sdk_->OnSdkInitializedEvent.Remove(initSub_);
+    // An SDK replaced since may be gone already: only the one in use is touched.
+    if (sdkGeneration_ == AdNetworkManager::SdkGeneration())
+        AdNetworkManager::Sdk().OnSdkInitializedEvent.Remove(initSub_);
 }
 
 void GDRPChecker::Apply(ConsentDialogState state) {
     if (state != ConsentDialogState::Applies) return;
-    if (!sdk_->HasUserConsent())
+    if (!AdNetworkManager::Sdk().HasUserConsent())
         if (GameObject* popup = GDPRObj.Get()) popup->SetActive(true);
     if (GameObject* button = GDPRButton.Get()) button->SetActive(true);
 }

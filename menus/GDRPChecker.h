@@ -7,6 +7,7 @@
 // (`startUpResult`) and every later checker applies it on creation: each level scene shows
 // the pop-up while no consent is recorded, and the reopen button where the rules apply.
 #pragma once
+#include <cstdint>
 #include <optional>
 
 #include "platform/ads/AdSdk.h"
@@ -34,7 +35,7 @@ public:
 private:
     void Apply(ConsentDialogState state);
 
-    AdSdk* sdk_ = nullptr;
+    uint64_t sdkGeneration_ = 0;   // the SDK subscribed to (AdNetworkManager::SdkGeneration)
     Subscription initSub_ = 0;
 };
 

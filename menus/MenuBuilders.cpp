@@ -110,8 +110,8 @@ ShopMenu BuildShopMenu(Scene& scene, GameObject& menuPanel, GameObject* inGameMo
     // The purse where the in-game coin counter sits during the race (hidden while the menu
     // shows); the two buttons between the level text and the how-to line (y 445..775).
     GameObject& purseCard = AddUiImage(scene, menuPanel, "Purse", At(1, 0, -110, 160, 180, 64), kCard).gameObject();
-    IconRow purse = AddIconRow(scene, purseCard, "Count", At(0.5f, 0.5f, 0, 0, 150, 48), "coin", Color::White(), "0", 40,
-                               kInk);
+    IconRow purse =
+        AddIconRow(scene, purseCard, "Count", At(0.5f, 0.5f, 0, 0, 150, 48), "coin", Color::White(), "0", 40, kInk);
     GameObject& card = AddUiNode(scene, menuPanel, "Shop", At(0.5f, 0, 0, 610, 660, 330));
     UpgradeButton speed = AddUpgradeButton(scene, card, "SpeedButton", -165, "SPEED", "play", kSpeed);
     UpgradeButton jump = AddUpgradeButton(scene, card, "JumpButton", 165, "JUMP", "star", kJump);

@@ -18,6 +18,7 @@ NullAdSdk& NullSdk() {
 }  // namespace
 
 void AdNetworkManager::UseSdk(AdSdk* sdk, AdSettings settings) {
+    ++generation_;
     sdk_ = settings.adsEnabled ? sdk : nullptr;
     settings_ = std::move(settings);
 }
@@ -28,6 +29,7 @@ const AdSettings& AdNetworkManager::Settings() { return settings_; }
 
 void AdNetworkManager::ResetForTests() {
     instance.Reset();
+    ++generation_;
     sdk_ = nullptr;
     settings_ = AdSettings{};
     Rewarded::ResetForTests();
@@ -44,23 +46,26 @@ void AdNetworkManager::OnCreate() {
 void AdNetworkManager::OnEnable() {
     // A duplicate from a reloaded scene is enabled before its object goes: it stays silent.
     // Start-up happens once, also if the persistent object were disabled and enabled again.
-    if (instance.Get() != this || startedSdk_) return;
+    if (instance.Get() != this || started_) return;
+    started_ = true;
+    startedGeneration_ = generation_;
     Log::Info("init ADS", &gameObject());
-    startedSdk_ = &Sdk();
+    AdSdk& sdk = Sdk();
     Ref<AdNetworkManager> self(this);
-    initSub_ = startedSdk_->OnSdkInitializedEvent.Add([self](const SdkConfiguration& configuration) {
+    initSub_ = sdk.OnSdkInitializedEvent.Add([self](const SdkConfiguration& configuration) {
         if (AdNetworkManager* m = self.Get()) m->InitAds(configuration);
     });
-    startedSdk_->SetSdkKey(settings_.sdkKey);
-    startedSdk_->InitializeSdk();
+    sdk.SetSdkKey(settings_.sdkKey);
+    sdk.InitializeSdk();
 }
 
 void AdNetworkManager::OnUpdate() {
-    if (startedSdk_ && instance.Get() == this) startedSdk_->Update(Time::UnscaledDeltaTime());
+    if (started_ && startedGeneration_ == generation_ && instance.Get() == this)
+        Sdk().Update(Time::UnscaledDeltaTime());
 }
 
 void AdNetworkManager::OnDestroy() {
-    if (startedSdk_) startedSdk_->OnSdkInitializedEvent.Remove(initSub_);
+    if (started_ && startedGeneration_ == generation_) Sdk().OnSdkInitializedEvent.Remove(initSub_);
     if (instance.Get() == this) instance.Reset();
 }
 

@@ -11,6 +11,8 @@
 // - Ad settings of the wrong form (AdSettings::adsEnabled false) leave the null SDK in
 //   place: nothing ever loads, every Show finds no ad ready, and the game plays on.
 #pragma once
+#include <cstdint>
+
 #include "monetization/Banner.h"
 #include "monetization/Interstitial.h"
 #include "monetization/Rewarded.h"
@@ -39,8 +41,12 @@ public:
     // The SDK for the run and its settings (key and ad unit ids). The SDK is not owned and
     // must outlive every scene. Settings that are not all of the right form, or no SDK,
     // select the null SDK: ads off.
+    // Replacing the SDK while a manager lives detaches that manager: the old SDK is neither
+    // pumped nor touched again (the caller may destroy it), and ads stay off for the run.
     static void UseSdk(AdSdk* sdk, AdSettings settings);
     static AdSdk& Sdk();
+    // Counts the calls of UseSdk: names the SDK in use, for components that subscribed to it.
+    static uint64_t SdkGeneration() { return generation_; }
     static const AdSettings& Settings();
     // Clears `instance`, the SDK, the settings and the rewarded placement's statics.
     static void ResetForTests();
@@ -48,10 +54,12 @@ public:
 private:
     void InitAds(const SdkConfiguration& configuration);
 
-    AdSdk* startedSdk_ = nullptr;   // the SDK this manager subscribed to
+    bool started_ = false;
+    uint64_t startedGeneration_ = 0;   // the SDK this manager started and subscribed to
     Subscription initSub_ = 0;
 
     static inline AdSdk* sdk_ = nullptr;
+    static inline uint64_t generation_ = 0;
     static inline AdSettings settings_;
 };
 

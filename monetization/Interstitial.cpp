@@ -10,10 +10,12 @@ void Interstitial::InitializeInterstitialAds() {
     if (interstitialAdUnitId.empty()) interstitialAdUnitId = AdNetworkManager::Settings().interstitialAdUnitId;
     if (subs_.empty()) {
         AdSdk& sdk = AdNetworkManager::Sdk();
-        subs_.Add(sdk.OnInterstitialLoadedEvent, *this, &Interstitial::OnInterstitialLoadedEvent);
-        subs_.Add(sdk.OnInterstitialLoadFailedEvent, *this, &Interstitial::OnInterstitialFailedEvent);
-        subs_.Add(sdk.OnInterstitialAdFailedToDisplayEvent, *this, &Interstitial::InterstitialFailedToDisplayEvent);
-        subs_.Add(sdk.OnInterstitialHiddenEvent, *this, &Interstitial::OnInterstitialDismissedEvent);
+        const uint64_t generation = AdNetworkManager::SdkGeneration();
+        subs_.Add(generation, sdk.OnInterstitialLoadedEvent, *this, &Interstitial::OnInterstitialLoadedEvent);
+        subs_.Add(generation, sdk.OnInterstitialLoadFailedEvent, *this, &Interstitial::OnInterstitialFailedEvent);
+        subs_.Add(generation, sdk.OnInterstitialAdFailedToDisplayEvent, *this,
+                  &Interstitial::InterstitialFailedToDisplayEvent);
+        subs_.Add(generation, sdk.OnInterstitialHiddenEvent, *this, &Interstitial::OnInterstitialDismissedEvent);
     }
     LoadInterstitial();
 }
@@ -50,6 +52,6 @@ void Interstitial::OnInterstitialDismissedEvent() {
     LoadInterstitial();
 }
 
-void Interstitial::OnDestroy() { subs_.RemoveAll(); }
+void Interstitial::OnDestroy() { subs_.RemoveAll(AdNetworkManager::SdkGeneration()); }
 
 }  // namespace swell

@@ -15,13 +15,14 @@ void Rewarded::InitializeRewardedAds() {
     if (rewardedAdUnitId.empty()) rewardedAdUnitId = AdNetworkManager::Settings().rewardedAdUnitId;
     if (subs_.empty()) {
         AdSdk& sdk = AdNetworkManager::Sdk();
-        subs_.Add(sdk.OnRewardedAdLoadedEvent, *this, &Rewarded::OnRewardedAdLoadedEvent);
-        subs_.Add(sdk.OnRewardedAdLoadFailedEvent, *this, &Rewarded::OnRewardedAdFailedEvent);
-        subs_.Add(sdk.OnRewardedAdFailedToDisplayEvent, *this, &Rewarded::OnRewardedAdFailedToDisplayEvent);
-        subs_.Add(sdk.OnRewardedAdDisplayedEvent, *this, &Rewarded::OnRewardedAdDisplayedEvent);
-        subs_.Add(sdk.OnRewardedAdClickedEvent, *this, &Rewarded::OnRewardedAdClickedEvent);
-        subs_.Add(sdk.OnRewardedAdHiddenEvent, *this, &Rewarded::OnRewardedAdDismissedEvent);
-        subs_.Add(sdk.OnRewardedAdReceivedRewardEvent, *this, &Rewarded::OnRewardedAdReceivedRewardEvent);
+        const uint64_t generation = AdNetworkManager::SdkGeneration();
+        subs_.Add(generation, sdk.OnRewardedAdLoadedEvent, *this, &Rewarded::OnRewardedAdLoadedEvent);
+        subs_.Add(generation, sdk.OnRewardedAdLoadFailedEvent, *this, &Rewarded::OnRewardedAdFailedEvent);
+        subs_.Add(generation, sdk.OnRewardedAdFailedToDisplayEvent, *this, &Rewarded::OnRewardedAdFailedToDisplayEvent);
+        subs_.Add(generation, sdk.OnRewardedAdDisplayedEvent, *this, &Rewarded::OnRewardedAdDisplayedEvent);
+        subs_.Add(generation, sdk.OnRewardedAdClickedEvent, *this, &Rewarded::OnRewardedAdClickedEvent);
+        subs_.Add(generation, sdk.OnRewardedAdHiddenEvent, *this, &Rewarded::OnRewardedAdDismissedEvent);
+        subs_.Add(generation, sdk.OnRewardedAdReceivedRewardEvent, *this, &Rewarded::OnRewardedAdReceivedRewardEvent);
     }
     LoadRewardedAd();
 }
@@ -71,6 +72,6 @@ void Rewarded::OnRewardedAdReceivedRewardEvent() {
     action();
 }
 
-void Rewarded::OnDestroy() { subs_.RemoveAll(); }
+void Rewarded::OnDestroy() { subs_.RemoveAll(AdNetworkManager::SdkGeneration()); }
 
 }  // namespace swell

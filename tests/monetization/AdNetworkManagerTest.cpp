@@ -2,6 +2,7 @@
 // retry delays, the interstitial's dismissal, the reward action, the banner, bad settings.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -236,6 +237,27 @@ TEST(AdConnector, EachAdEventIsReportedOnceHoweverOftenTheSceneWasLoaded) {
     EXPECT_EQ(w.analytics.Count("banner_started"), 1);
     EXPECT_EQ(w.analytics.Count(AdTelemetryConnector::kInterstitialClosedEvent), 1);
     EXPECT_EQ(w.FirstValues("rewarded_completed"), (std::vector<EventValue>{"upgrade_Jump"}));
+}
+
+TEST(AdStartUp, ReplacingTheSdkLeavesTheOldOneAloneSoItMayGo) {
+    // The app closes its services (null SDK) and destroys the network while the scene lives on.
+    auto old = std::make_unique<ScriptedAdSdk>();
+    AdTestWorld w({}, TestAdSettings(), old.get());
+    old->FireInitialized(ConsentDialogState::Applies);
+    w.Step();
+    const float pumped = old->updatedSeconds;
+    EXPECT_GT(pumped, 0) << "the live manager pumps the SDK each frame";
+
+    AdNetworkManager::UseSdk(nullptr, AdSettings{});
+    w.RunFor(1);
+    EXPECT_EQ(old->updatedSeconds, pumped) << "a replaced SDK is not pumped any more";
+    const size_t calls = old->calls.size();
+    old.reset();   // under the sanitizers any later touch of it fails the test
+    w.Reload();
+    w.Inter().Show();
+    w.Reward().Show("get_x5", [] {});
+    EXPECT_EQ(w.analytics.Count("inter_started"), 1) << "the game plays on without ads";
+    EXPECT_GT(calls, 2u);
 }
 
 TEST(AdSettingsInPlay, SettingsOfTheWrongFormTurnAdsOffAndTheGamePlaysOn) {

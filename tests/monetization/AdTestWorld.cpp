@@ -90,11 +90,11 @@ void BuildLevelSceneWithMenus(Scene& scene) {
     BuildLevelMenus(scene, parts);
 }
 
-AdTestWorld::AdTestWorld(std::function<void(Scene&)> extra, AdSettings settings) {
+AdTestWorld::AdTestWorld(std::function<void(Scene&)> extra, AdSettings settings, AdSdk* otherSdk) {
     ResetAllStatics();
     Store::Use(&store);
     TelemetryManager::UseSdk(&analytics);
-    AdNetworkManager::UseSdk(&sdk, std::move(settings));
+    AdNetworkManager::UseSdk(otherSdk ? otherSdk : &sdk, std::move(settings));
     Log::AddSink(&log);
     Log::RemoveSink(Log::StderrSink());
     runtime_ = std::make_unique<Runtime>();

@@ -44,8 +44,10 @@ public:
     KeyValueStore store;
     MemoryLogSink log;
 
-    // `extra` adds more objects to the scene after the persistent object.
-    explicit AdTestWorld(std::function<void(Scene&)> extra = {}, AdSettings settings = TestAdSettings());
+    // `extra` adds more objects to the scene after the persistent object; `otherSdk` replaces
+    // the scripted `sdk` as the game's ad SDK.
+    explicit AdTestWorld(std::function<void(Scene&)> extra = {}, AdSettings settings = TestAdSettings(),
+                         AdSdk* otherSdk = nullptr);
     ~AdTestWorld();
 
     HeadlessLoop& loop() { return *loop_; }
