@@ -10,6 +10,7 @@
 //   from the stored level, and the run wrote no store error.
 // The default suite runs 50 runs; the "long" label runs 1,000 (SWELL_KILL_RUNS).
 // SWELL_KILL_SEED repeats a campaign.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -74,16 +75,28 @@ int FirstLevelShown(const std::vector<std::string>& lines) {
 struct RunShape {
     const char* name;
     const char* dt;
-    int maxDelayMs;    // the timer fires after 0..maxDelayMs
-    bool shortRun;     // 1 or 2 levels: often ends by itself, racing the exit save
+    double maxDelayLevels;   // the timer fires within this many level times (see LevelMs)
+    bool shortRun;           // 1 or 2 levels: often ends by itself, racing the exit save
 };
 
 const RunShape kShapes[] = {
-    {"levels", "0.0166667", 500, false},
-    {"long-frames", "0.3333", 250, false},
-    {"short-frames", "0.004", 400, false},
-    {"short-run", "0.0166667", 200, true},
+    {"levels", "0.0166667", 10, false},
+    {"long-frames", "0.3333", 5, false},
+    {"short-frames", "0.004", 8, false},
+    {"short-run", "0.0166667", 3, true},
 };
+
+// Wall-clock milliseconds per level of this build on this machine, start-up included: a
+// sanitizer build or a busy machine is several times slower, and the kills must still land
+// all over a run.
+int LevelMs(const fs::path& scratch) {
+    ChildOptions o;
+    o.args = {"--headless", "--levels", "2", "--seed", "1", "--data", (scratch / "calibrate").string()};
+    const auto start = std::chrono::steady_clock::now();
+    RunToEnd(o);
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    return std::max(20, int(ms / 2));
+}
 
 struct Campaign {
     int runs = 0;
@@ -99,6 +112,7 @@ struct Campaign {
     int storeErrors = 0;     // store error lines on stderr
     int crashes = 0;         // ended by another signal, a sanitizer report, or a bad status
     int firstLevel = 0, lastLevel = 0;
+    int levelMs = 0;
     std::vector<std::string> failures;
 
     bool Clean() const { return torn + regressions + lostWins + wrongStart + storeErrors + crashes == 0; }
@@ -115,7 +129,7 @@ struct Campaign {
         s << "), " << ended << " ended by themselves; " << tempLeft << " temp files left by a kill; " << torn
           << " torn files, " << regressions << " regressions of the stored level, " << lostWins << " lost wins, "
           << wrongStart << " wrong starts, " << storeErrors << " store errors, " << crashes << " crashes; stored level "
-          << firstLevel << " -> " << lastLevel;
+          << firstLevel << " -> " << lastLevel << "; " << levelMs << " ms per level";
         return s.str();
     }
 };
@@ -130,6 +144,7 @@ Campaign RunKillCampaign(int runs, uint64_t seed, const fs::path& dir, const std
     const fs::path err = dir.parent_path() / (dir.filename().string() + ".err");
     const fs::path mark = dir.parent_path() / (dir.filename().string() + ".mark");
     c.firstLevel = ReadStored(store).level;
+    c.levelMs = LevelMs(dir.parent_path());
 
     for (int run = 0; run < runs; ++run) {
         const RunShape& shape = kShapes[uniform(0, int(std::size(kShapes)) - 1)];
@@ -162,7 +177,9 @@ Campaign RunKillCampaign(int runs, uint64_t seed, const fs::path& dir, const std
             c.failures.push_back("run " + std::to_string(run) + ": could not start swell");
             break;
         }
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(uniform(0, shape.maxDelayMs));
+        // The negative control waits for its kill point; the campaign kills at any moment.
+        const int delayMs = forcedStep.empty() ? uniform(0, int(shape.maxDelayLevels * c.levelMs)) : 40 * c.levelMs;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(delayMs);
         ChildExit exit;
         bool done = false;
         while (!(done = child.TryWait(exit)) && std::chrono::steady_clock::now() < deadline)
