@@ -7,6 +7,7 @@
 #include "app/GameView.h"
 #include "app/HeadlessRunner.h"
 #include "platform/core/Random.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
@@ -21,6 +22,11 @@ constexpr float kThumbX01 = 0.5f, kThumbY01 = 0.6f;
 constexpr float kMenuPauseSeconds = 0.6f;
 // The end panel has come in and settled this long after the outcome.
 constexpr float kEndPanelSeconds = 1.5f;
+
+bool IsShown(GameSession& session, const char* name) {
+    GameObject* obj = session.runtime.scene.FindObjectByName(name);
+    return obj && obj->activeInHierarchy();
+}
 
 }  // namespace
 
@@ -54,8 +60,14 @@ bool RenderLevelFrame(const ScreenshotOptions& options, ScreenshotResult& result
             error = "the level scene did not come up";
             return false;
         }
-        if (options.frames > 0) {
+        // A person looks at the menu first, and agrees to the consent pop-up when it comes up.
+        for (int i = int(kMenuPauseSeconds / dt); i > 0; --i) step();
+        if (IsShown(session, "ConsentPopup")) {
+            session.TapObject("AcceptButton");
             for (int i = int(kMenuPauseSeconds / dt); i > 0; --i) step();
+        }
+        if (options.frames > 0) {
+            session.AcceptConsentIfAsked();
             if (!session.TapObject("StartButton")) {
                 error = "no start button on the menu";
                 return false;

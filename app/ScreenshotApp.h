@@ -1,5 +1,7 @@
 // `swell --screenshot FILE`: plays the level offscreen (EGL surfaceless, no X server) with
 // the seeded bot at a fixed frame time and writes one frame as a PNG.
+// - The bot looks at the menu for a moment, accepts the consent pop-up if it comes up, then
+//   taps start.
 // - frames: frames played after the start tap (default 240, four seconds into the race);
 //   0 keeps the menu. A level that ends sooner is kept with its end panel, 1.5 s after the
 //   outcome (so a large N pictures the win or lose panel).

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/backend/gl/Primitives.h"
+#include "platform/backend/gl/UiFlags.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
@@ -276,6 +277,7 @@ void GlSceneRenderer::DrawUiNode(const GameObject& obj, bool isCanvasRoot) {
                                                 [&](const SpriteName& s) { return img->sprite == s.name; });
                 if (named != std::end(kSprites)) {
                     ui.DrawSprite({.sprite = named->sprite, .rect = r, .color = col, .fill = fill});
+                } else if (DrawFlagSprite(ui, img->sprite, r, col)) {
                 } else {
                     const bool rounded = img->sprite == "rounded";
                     if (!rounded && img->sprite != "rect" && warned_.insert("sprite:" + img->sprite).second)

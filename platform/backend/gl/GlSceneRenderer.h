@@ -9,7 +9,8 @@
 //   little gloss); any alpha below 1 blends;
 // - RenderSettings (fog, light direction) and every playing ParticleSystem's particles;
 // - every Canvas, lowest sortingOrder first, walking its hierarchy in child order: Image
-//   (sprite by name, colour, fill), Text, Scrollbar, and a Button's pressed state.
+//   (sprite by name, country flags "flag_xx", colour, fill), Text, Scrollbar, and a Button's
+//   pressed state; then drawOverlay (the ad network) and the stats.
 //
 // Handedness: the scene is y up with +z forward and +x right (left-handed); GL is
 // right-handed. Positions and matrices are mirrored in z on the way in (M' = S M S) so the

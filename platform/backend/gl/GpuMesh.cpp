@@ -1,5 +1,7 @@
 #include "platform/backend/gl/GpuMesh.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace swell::gl {
@@ -76,6 +78,9 @@ void GpuMesh::Update(const MeshData& mesh) {
         glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, mesh.indices.size() * sizeof(uint32_t), mesh.indices.data());
     }
     indexCount_ = static_cast<GLsizei>(mesh.indices.size());
+    float r2 = 0;
+    for (const Vec3& p : mesh.positions) r2 = std::max(r2, p.x * p.x + p.y * p.y + p.z * p.z);
+    boundingRadius_ = std::sqrt(r2);
     glBindVertexArray(0);
 }
 

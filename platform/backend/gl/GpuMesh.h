@@ -27,12 +27,15 @@ public:
     bool IsCreated() const { return vao_ != 0; }
     GLuint Vao() const { return vao_; }
     GLsizei IndexCount() const { return indexCount_; }
+    // Distance of the farthest vertex from the mesh origin (draw ordering).
+    float BoundingRadius() const { return boundingRadius_; }
 
     static constexpr GLuint kFirstInstanceLocation = 3;
 
 private:
     GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
     GLsizei indexCount_ = 0;
+    float boundingRadius_ = 0;
     size_t vertexCapacity_ = 0, indexCapacity_ = 0;
     bool dynamic_ = false;
     std::vector<float> scratch_;   // interleaved vertices, kept to spare per-frame allocations

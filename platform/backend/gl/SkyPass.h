@@ -1,6 +1,9 @@
-// The gradient sky: one full-screen triangle on the far plane, behind everything, colouring
-// each pixel by its height on screen from up to 8 colour keys. It is drawn after the opaque
-// meshes so the depth test skips the pixels they cover (software rasterisers pay per pixel).
+// The gradient sky: full-width bands on the far plane, behind everything, one band between
+// each two colour keys (and one below the first and above the last), so the colour is
+// interpolated per vertex and the pixel shader only adds a 4x4 ordered dither against
+// banding. Drawn after the opaque meshes so the depth test skips the pixels they cover:
+// software rasterisers pay per pixel, and a per-pixel loop over the keys cost as much as
+// every mesh of a frame.
 #pragma once
 #include <string>
 #include <vector>
@@ -30,7 +33,7 @@ public:
 private:
     ShaderProgram program_;
     GLuint vao_ = 0;
-    GLint uCount_ = -1, uPositions_ = -1, uColors_ = -1, uHeight_ = -1;
+    GLint uCount_ = -1, uPositions_ = -1, uColors_ = -1;
 };
 
 }  // namespace swell::gl

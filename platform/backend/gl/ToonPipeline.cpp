@@ -1,6 +1,7 @@
 #include "platform/backend/gl/ToonPipeline.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace swell::gl {
@@ -16,9 +17,10 @@ layout(location = 8) in vec4 iShadowColor;
 layout(location = 9) in vec4 iParams;
 uniform mat4 uView;
 uniform mat4 uProjection;
+uniform vec3 uFog;        // start, end, enabled
 out vec3 vNormal;
 out vec3 vWorld;
-out float vDepth;
+out float vFog;           // unclamped: 1 at the fog start, 0 at its end (linear in depth, so exact)
 out vec4 vColor;
 out vec4 vShadowColor;
 flat out vec4 vParams;
@@ -29,7 +31,7 @@ void main() {
     vNormal = mat3(iModel) * (aNormal / max(s2, vec3(1e-8)));
     vWorld = world.xyz;
     vec4 viewPos = uView * world;
-    vDepth = -viewPos.z;
+    vFog = uFog.z > 0.5 ? (uFog.y + viewPos.z) / max(uFog.y - uFog.x, 1e-4) : 1.0;
     vColor = iColor * aColor;
     vShadowColor = iShadowColor * aColor;
     vParams = iParams;
@@ -40,7 +42,7 @@ void main() {
 const char* kToonFragment = R"(
 in vec3 vNormal;
 in vec3 vWorld;
-in float vDepth;
+in float vFog;
 in vec4 vColor;
 in vec4 vShadowColor;
 flat in vec4 vParams;
@@ -48,7 +50,6 @@ uniform vec3 uLight;      // towards the light
 uniform vec3 uCamera;
 uniform vec2 uToon;       // edge, softness
 uniform vec4 uFogColor;
-uniform vec3 uFog;        // start, end, enabled
 out vec4 fragColor;
 void main() {
     vec3 n = normalize(vNormal);
@@ -64,10 +65,7 @@ void main() {
         c += vParams.x * (highlight * vec3(1.0, 0.98, 0.9) + rim * 0.55 * vec3(1.0, 0.95, 0.8));
     }
     c = mix(c, vColor.rgb, vParams.y);
-    if (uFog.z > 0.5) {
-        float f = clamp((uFog.y - vDepth) / max(uFog.y - uFog.x, 1e-4), 0.0, 1.0);
-        c = mix(uFogColor.rgb, c, f);
-    }
+    c = mix(uFogColor.rgb, c, clamp(vFog, 0.0, 1.0));
     fragColor = vec4(min(c, vec3(1.0)), vColor.a);
 }
 )";
@@ -131,16 +129,34 @@ size_t ToonPipeline::BatchCount() const {
 
 void ToonPipeline::Flush(const FrameView& view, bool transparent, FrameStats& stats) {
     // One upload for the pass, batches in draw order.
-    std::vector<size_t> picked;
+    picked_.clear();
     for (size_t i = 0; i < batches_.size(); ++i)
-        if (!batches_[i].instances.empty() && batches_[i].transparent == transparent) picked.push_back(i);
-    if (picked.empty()) return;
-    std::stable_sort(picked.begin(), picked.end(),
-                     [&](size_t a, size_t b) { return batches_[a].drawOrder < batches_[b].drawOrder; });
+        if (!batches_[i].instances.empty() && batches_[i].transparent == transparent) picked_.push_back(i);
+    if (picked_.empty()) return;
+    const Vec3 eye = view.cameraPosition;
+    for (size_t i : picked_) {
+        Batch& b = batches_[i];
+        b.farReach = 0;
+        for (const Instance& inst : b.instances) {
+            const float* m = inst.model;
+            const float dx = m[12] - eye.x, dy = m[13] - eye.y, dz = m[14] - eye.z;
+            const float scale2 = std::max({m[0] * m[0] + m[1] * m[1] + m[2] * m[2], m[4] * m[4] + m[5] * m[5] + m[6] * m[6],
+                                           m[8] * m[8] + m[9] * m[9] + m[10] * m[10]});
+            const float reach = std::sqrt(dx * dx + dy * dy + dz * dz) + std::sqrt(scale2) * b.mesh->BoundingRadius();
+            b.farReach = std::max(b.farReach, reach);
+        }
+    }
+    // Transparent batches keep their order (first use), as blending needs.
+    std::stable_sort(picked_.begin(), picked_.end(), [&](size_t a, size_t b) {
+        const Batch& x = batches_[a];
+        const Batch& y = batches_[b];
+        if (x.drawOrder != y.drawOrder) return x.drawOrder < y.drawOrder;
+        return !transparent && x.farReach < y.farReach;
+    });
     upload_.clear();
-    std::vector<std::pair<size_t, size_t>> order;   // batch, first instance
-    for (size_t i : picked) {
-        order.push_back({i, upload_.size()});
+    order_.clear();
+    for (size_t i : picked_) {
+        order_.push_back({i, upload_.size()});
         upload_.insert(upload_.end(), batches_[i].instances.begin(), batches_[i].instances.end());
     }
 
@@ -159,7 +175,7 @@ void ToonPipeline::Flush(const FrameView& view, bool transparent, FrameStats& st
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
 
-    for (auto [batchIndex, first] : order) {
+    for (auto [batchIndex, first] : order_) {
         const Batch& b = batches_[batchIndex];
         if (b.transparent) {
             glEnable(GL_BLEND);
@@ -191,7 +207,7 @@ void ToonPipeline::Flush(const FrameView& view, bool transparent, FrameStats& st
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
-    for (size_t i : picked) batches_[i].instances.clear();
+    for (size_t i : picked_) batches_[i].instances.clear();
 }
 
 }  // namespace swell::gl

@@ -2,6 +2,10 @@
 // so every object sharing a mesh (and blend mode) is one instanced draw, whatever its colours.
 // Lighting: one directional light; colour = mix(_SColor, _Color, smoothstep around N.L),
 // an optional rim + highlight for shiny things, then linear fog by view depth.
+// Opaque batches draw nearest-first by how far their farthest instance reaches (its distance
+// plus its bounding radius): what stands on the big surfaces around it (the sea) is drawn
+// before them, so the depth test skips their hidden pixels (software rasterisers and phones
+// pay for every shaded pixel).
 #pragma once
 #include <string>
 #include <unordered_map>
@@ -49,6 +53,7 @@ private:
         bool transparent = false;
         bool doubleSided = false;
         int drawOrder = 0;
+        float farReach = 0;   // this frame: the farthest any instance reaches from the camera
         std::vector<Instance> instances;
     };
     struct KeyHash {
@@ -64,6 +69,8 @@ private:
     std::unordered_map<std::pair<const GpuMesh*, int>, size_t, KeyHash> batchIndex_;
     std::vector<Batch> batches_;       // kept across frames so their vectors keep capacity
     std::vector<Instance> upload_;
+    std::vector<size_t> picked_;                      // per-pass scratch, kept for its capacity
+    std::vector<std::pair<size_t, size_t>> order_;   // batch, first instance in upload_
 };
 
 }  // namespace swell::gl
