@@ -11,9 +11,9 @@
 
 #include "menus/AiConfig.h"
 #include "platform/ads/AdSettings.h"
-#include "platform/core/Log.h"
 #include "scene/LevelAssets.h"
 #include "tests/reliability/ChildProcess.h"
+#include "tests/sdk/SdkTestSupport.h"
 #include "themes/ThemeAssets.h"
 
 namespace swell::test {
@@ -37,23 +37,12 @@ Loaded LoadEverything(const fs::path& dir) {
     return l;
 }
 
-struct Capture {
-    MemoryLogSink sink;
-    Capture() {
-        Log::AddSink(&sink);
-        Log::RemoveSink(Log::StderrSink());
-    }
-    ~Capture() {
-        Log::RemoveSink(&sink);
-        Log::AddSink(Log::StderrSink());
-    }
-    std::vector<std::string> Errors() const {
-        std::vector<std::string> out;
-        for (const LogLine& l : sink.lines)
-            if (l.kind == LogKind::Error) out.push_back(l.text);
-        return out;
-    }
-};
+std::vector<std::string> ErrorTexts(const LogCapture& log) {
+    std::vector<std::string> out;
+    for (const LogLine& l : log.sink.lines)
+        if (l.kind == LogKind::Error) out.push_back(l.text);
+    return out;
+}
 
 // The shipped assets, in a folder of the test's own.
 void CopyAssets(const fs::path& to) { fs::copy(SWELL_ASSET_SOURCE_DIR, to, fs::copy_options::recursive); }
@@ -68,9 +57,9 @@ std::string ShippedSettingsWith(const std::string& replaceFrom, const std::strin
 TEST(BadAssets, TheShippedAssetsLoadWithoutAnError) {
     ScratchDir dir("assets-ok");
     CopyAssets(dir.path / "a");
-    Capture log;
+    LogCapture log;
     const Loaded l = LoadEverything(dir.path / "a");
-    EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+    EXPECT_TRUE(ErrorTexts(log).empty()) << ErrorTexts(log).front();
     EXPECT_TRUE(l.ads.adsEnabled);
     EXPECT_TRUE(l.themes.registry);
 }
@@ -141,12 +130,14 @@ TEST(BadAssets, OneSpoiledFileGivesOneErrorLineNamingTheFileAndFieldAndKeepsTheD
         const fs::path assets = dir.path / "a";
         CopyAssets(assets);
         std::ofstream(assets / c.file, std::ios::binary | std::ios::trunc) << c.text;
-        Capture log;
+        LogCapture log;
         const Loaded l = LoadEverything(assets);
-        const std::vector<std::string> errors = log.Errors();
+        const std::vector<std::string> errors = ErrorTexts(log);
         ASSERT_EQ(errors.size(), 1u) << (errors.empty() ? "no error line" : errors[0] + " / " + errors[1]);
         EXPECT_NE(errors[0].find(fs::path(c.file).filename().string()), std::string::npos) << errors[0];
-        if (*c.field) EXPECT_NE(errors[0].find(c.field), std::string::npos) << errors[0];
+        if (*c.field) {
+            EXPECT_NE(errors[0].find(c.field), std::string::npos) << errors[0];
+        }
         c.check(l);
     }
 }
@@ -156,11 +147,11 @@ TEST(BadAssets, OneSpoiledFileGivesOneErrorLineNamingTheFileAndFieldAndKeepsTheD
 // fuzz_ad_settings). Enable once platform/ads/AdSettings.cpp catches every JSON error.
 TEST(BadAssets, DISABLED_ASettingsNumberBeyondRangeIsAnErrorLineNotACrash) {
     const std::string text = ShippedSettingsWith("\"seed\": 1", "\"seed\": 1e999");
-    Capture log;
+    LogCapture log;
     AdSettings s;
     EXPECT_NO_THROW(s = AdSettings::Parse(text, "settings.json"));
-    ASSERT_EQ(log.Errors().size(), 1u);
-    EXPECT_NE(log.Errors()[0].find("settings.json"), std::string::npos);
+    ASSERT_EQ(ErrorTexts(log).size(), 1u);
+    EXPECT_NE(ErrorTexts(log)[0].find("settings.json"), std::string::npos);
 }
 
 }  // namespace
