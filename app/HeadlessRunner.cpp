@@ -56,10 +56,16 @@ bool GameSession::TapObject(const std::string& name) {
     return true;
 }
 
+bool GameSession::AcceptConsentIfAsked() {
+    GameObject* popup = runtime.scene.FindObjectByName("ConsentPopup");
+    return popup && TapObject("AcceptButton");
+}
+
 LevelResult GameSession::PlayLevel(SurferBot& bot, float maxSeconds) {
     LevelResult result;
     result.level = GameStats::CurrentLvl() + 1;
     loop.RunFor(kMenuPauseSeconds);
+    AcceptConsentIfAsked();
     if (!TapObject("StartButton")) return result;
     Ref<LevelController> lc = LevelController::Self();
     bot.BeginLevel(runtime.scene);

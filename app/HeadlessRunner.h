@@ -35,6 +35,9 @@ public:
     bool WaitForLevel(float maxSeconds = 5);
     // Taps the centre of the active UI object `name`; false when there is none.
     bool TapObject(const std::string& name);
+    // Where the consent pop-up shows, answers it as a player would (accept) so the menu below
+    // takes taps; returns whether it had to.
+    bool AcceptConsentIfAsked();
     // From the menu to the end panel: waits a moment, taps start, plays with `bot`.
     LevelResult PlayLevel(SurferBot& bot, float maxSeconds = 240);
     // On the end panel: taps continue (after a win) or retry and waits for the next level.

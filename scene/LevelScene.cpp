@@ -6,6 +6,7 @@
 #include "platform/core/Scene.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/Image.h"
 #include "platform/render/HeightStripRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
@@ -28,6 +29,8 @@
 #include "scene/LevelAssets.h"
 #include "scene/LevelSceneUi.h"
 #include "scene/SceneKit.h"
+#include "menus/MenuBuilders.h"
+#include "themes/ThemeInstaller.h"
 
 namespace swell {
 
@@ -77,6 +80,8 @@ public:
         BuildSea();
         BuildCamera();
         BuildController();
+        // Last: every themed object has its final name, parent and renderer now.
+        InstallThemes(scene_, AssetDirectory(), themes_);
     }
 
 private:
@@ -90,6 +95,8 @@ private:
         GameObject& global = scene_.CreateObject("Global");
         global.AddComponent<GlobalObject>();
         auto& telemetry = global.AddComponent<TelemetryManager>();
+        global_ = &global;
+        telemetry_ = &telemetry;
         const TelemetryRegistryDef& registry = *a_.telemetry;
         telemetry.debug = registry.debug;
         telemetry.eventNames = registry.eventNames;
@@ -118,7 +125,9 @@ private:
         coinEffect_ = &AddBurst(sparkle, Color::Hex(0xFFE680), 12, 6);
 
         splash_ = &scene_.CreateTemplate("ObstacleSplash");
-        AddBurst(*splash_, Color::Hex(0xFFFFFF), 24, 10).playOnAwake = true;
+        ParticleSystem& splash = AddBurst(*splash_, Color::Hex(0xFFFFFF), 24, 10);
+        splash.playOnAwake = true;
+        themes_.particles.push_back({"Splash", &splash});
 
         coinTemplate_ = &scene_.CreateTemplate("Coin");
         coinTemplate_->tag = "Coin";
@@ -127,9 +136,11 @@ private:
         // A disc facing the course camera (which looks along x) at the identity rotation that
         // RotateMoney gives it: a sphere flattened along x, on the coin itself (one object per coin).
         coinTemplate_->transform.localScale = {0.5f, 2.4f, 2.4f};
-        auto& look = coinTemplate_->AddComponent<MeshRenderer>();
+        GameObject& ring = scene_.CreateObject("CoinRing", coinTemplate_);
+        auto& look = ring.AddComponent<MeshRenderer>();
         look.mesh = mesh_.sphere;
         look.SetSharedMaterial(mat_.coin);
+        themes_.themed.push_back(&ring);
     }
 
     void BuildFinish() {
@@ -138,15 +149,15 @@ private:
         finish_ = &finish;
         const float span = std::abs(cfg_.rivalLaneZ - cfg_.playerLaneZ) + 16;
         for (int side = -1; side <= 1; side += 2)
-            AddVisual(scene_, &finish, {.name = side < 0 ? "PostNear" : "PostFar", .mesh = mesh_.cylinder,
+            themes_.themed.push_back(&AddVisual(scene_, &finish, {.name = side < 0 ? "PostNear" : "PostFar", .mesh = mesh_.cylinder,
                                         .material = mat_.post, .position = {0, 20, side * span * 0.5f},
-                                        .scale = {1.6f, 44, 1.6f}});
-        AddVisual(scene_, &finish, {.name = "BannerLight", .mesh = mesh_.box, .material = mat_.finishA,
-                                    .position = {0, 40, 0}, .scale = {1, 5, span}});
-        AddVisual(scene_, &finish, {.name = "BannerDark", .mesh = mesh_.box, .material = mat_.finishB,
-                                    .position = {0.6f, 40, 0}, .scale = {0.2f, 1.2f, span}});
-        AddVisual(scene_, &finish, {.name = "Line", .mesh = mesh_.box, .material = mat_.finishA,
-                                    .position = {0, 0.05f, 0}, .scale = {2, 0.2f, span}});
+                                        .scale = {1.6f, 44, 1.6f}}));
+        themes_.themed.push_back(&AddVisual(scene_, &finish, {.name = "BannerLight", .mesh = mesh_.box, .material = mat_.finishA,
+                                    .position = {0, 40, 0}, .scale = {1, 5, span}}));
+        themes_.themed.push_back(&AddVisual(scene_, &finish, {.name = "BannerDark", .mesh = mesh_.box, .material = mat_.finishB,
+                                    .position = {0.6f, 40, 0}, .scale = {0.2f, 1.2f, span}}));
+        themes_.themed.push_back(&AddVisual(scene_, &finish, {.name = "Line", .mesh = mesh_.box, .material = mat_.finishA,
+                                    .position = {0, 0.05f, 0}, .scale = {2, 0.2f, span}}));
         GameObject& confetti = scene_.CreateObject("FinishConfetti", &finish);
         confetti.transform.localPosition = {0, 42, 0};
         auto& ps = confetti.AddComponent<ParticleSystem>();
@@ -159,6 +170,7 @@ private:
         ps.colorOverLifetime = Gradient{{{Color::Hex(0xFF4D8D), 0.0f}, {Color::Hex(0xFFE14D), 0.5f}, {Color::Hex(0x4DFFC3), 1.0f}}};
         confetti.SetActive(false);
         confetti_ = &confetti;
+        themes_.particles.push_back({"Confetti", &ps});
     }
 
     // An obstacle template: tagged root with its trigger volume, visuals as children.
@@ -192,11 +204,12 @@ private:
             AddVisual(scene_, &root, {.name = "Rail", .mesh = mesh_.box, .material = mat_.bridgeRail,
                                       .position = {0, 4, 0}, .scale = {0.6f, 4, laneSpan}, .asTemplate = true});
             for (int side = -1; side <= 1; side += 2)   // piers down into the sea, outside the lanes
-                AddVisual(scene_, &root, {.name = side < 0 ? "PierNear" : "PierFar", .mesh = mesh_.cylinder,
+                AddVisual(scene_, &root, {.name = "Pier", .mesh = mesh_.cylinder,
                                           .material = mat_.bridge, .position = {0, -20, side * laneSpan * 0.5f},
                                           .scale = {2, 40, 2}, .asTemplate = true});
             break;
         }
+        for (Transform* visual : root.transform.children()) themes_.themed.push_back(&visual->gameObject());
         return root;
     }
 
@@ -278,6 +291,7 @@ private:
         wave.baseY = -6;
         wave.SetHeights(std::vector<float>(size_t(cfg_.stripColumns), 0.0f));
         wave.SetSharedMaterial(human ? mat_.playerWave : mat_.rivalWave);
+        themes_.themed.push_back(strip.root.Get());
 
         // The rider: rides the central column; carries the trigger volume and the model.
         GameObject& rider = scene_.CreateObject(name + "Rider", &root);
@@ -306,6 +320,7 @@ private:
         bubbles.startLifetime = 0.6f;
         bubbles.spreadDegrees = 45;
         bubbles.startColor = Color(1, 1, 1, 0.85f);
+        themes_.particles.push_back({"Spray", &bubbles});
 
         auto& character = root.AddComponent<Character>();
         character.Model = model;
@@ -351,6 +366,7 @@ private:
     void BuildSea() {
         GameObject& sea = AddVisual(scene_, nullptr, {.name = "Sea", .mesh = mesh_.plane, .material = mat_.sea,
                                                       .position = {150, -0.6f, 10}, .scale = {900, 1, 400}});
+        themes_.themed.push_back(&sea);
         auto& follow = sea.AddComponent<Ancor>();
         follow.target = player_.root->transform;
         follow.Delta = {150, -0.6f, (cfg_.playerLaneZ + cfg_.rivalLaneZ) * 0.5f};
@@ -367,7 +383,7 @@ private:
         auto& camera = cam.AddComponent<Camera>();
         camera.fieldOfViewDegrees = 60;
         camera.farClip = 700;
-        cam.AddComponent<GradientSky>();
+        themes_.sky = &cam.AddComponent<GradientSky>();
         camera_ = &cam.AddComponent<CameraController>();
         camera_->target = player_.rider->transform;
         camera_->SetXOffset(cfg_.cameraXOffset);
@@ -383,9 +399,34 @@ private:
         lc.Cleaner = *cleaner_;
         lc.EffectsForFinish = *confetti_;
         BuildLevelUi(scene_, lc);
+        if (GameObject* bar = lc.progressBarObj.Get()) {
+            if (Transform* fill = bar->transform.Find("Fill")) themes_.progressLeft.push_back(fill->gameObject().GetComponent<Image>());
+            if (Transform* track = bar->transform.Find("Track")) themes_.progressRight.push_back(track->gameObject().GetComponent<Image>());
+        }
+        // The shop, the consent pop-up, the ad manager and the device utilities.
+        LevelMenuParts menus;
+        menus.persistent = global_;
+        menus.telemetry = telemetry_;
+        menus.canvas = FindDescendant(lc.gameObject().scene(), "Canvas");
+        menus.menuPanel = lc.MenuPanel.Get();
+        menus.coinCounter = menus.canvas ? FindDescendant(*menus.canvas, "CoinCounter") : nullptr;
+        menus.fiveTimesButton = lc.WinPanel ? FindDescendant(*lc.WinPanel, "X5Button") : nullptr;
+        BuildLevelMenus(scene_, menus);
     }
 
+    // Depth first through a hierarchy, inactive objects included.
+    static GameObject* FindDescendant(GameObject& root, std::string_view name) {
+        if (root.name == name) return &root;
+        for (Transform* c : root.transform.children())
+            if (GameObject* hit = FindDescendant(c->gameObject(), name)) return hit;
+        return nullptr;
+    }
+    static GameObject* FindDescendant(Scene& scene, std::string_view name) { return scene.FindObjectByName(name); }
+
     Scene& scene_;
+    ThemeTargets themes_;
+    GameObject* global_ = nullptr;
+    TelemetryManager* telemetry_ = nullptr;
     const LevelAssets& a_;
     const LevelSceneConfig& cfg_;
     PrimitiveMeshes mesh_;

@@ -107,7 +107,9 @@ void BuildLevelUi(Scene& scene, LevelController& lc) {
     // Coin counter, top right.
     GameObject& counter = AddUiImage(scene, canvasObj, "CoinCounter", At(1, 0, -110, 160, 180, 64), kCard).gameObject();
     Text& count = CoinRow(scene, counter, At(0.5f, 0.5f, 0, 0, 150, 48), 40);
-    counter.AddComponent<CoinController>().text = count;
+    // The count lives on an object of its own: the shop hides the counter's look while the
+    // menu shows, and the level's count must still start again on the first frame.
+    AddUiNode(scene, canvasObj, "CoinCount", Stretch()).AddComponent<CoinController>().text = count;
 
     // Win panel: the level's coins, the five-times reward and continue.
     EndPanel win = AddEndPanel(scene, canvasObj, "WinPanel", "YOU WIN!", kGo, 640);

@@ -24,7 +24,7 @@ TEST_F(Coins, EachCoinObjectCountsOnceAndTheCounterShowsTheCount) {
     CoinController::AddCoin(c);
     EXPECT_EQ(CoinController::Coins, 3);
     Step();
-    EXPECT_EQ(Object("CoinCounter").GetComponentInChildren<CoinController>()->text->text, "3");
+    EXPECT_EQ(FindComponentInScene<CoinController>()->text->text, "3");
 
     // A destroyed coin's id is never reused: a later coin counts.
     scene.Destroy(a);

@@ -11,17 +11,22 @@ namespace {
 
 using LevelFlow = GameTest;
 
-// Placements on a persistent object, the manager the live instance; no ad is ever ready.
+// Counts the interstitial shows the level asks for, on the live ad manager (the level's
+// persistent object carries one; without an SDK no ad is ever ready). Without a live manager,
+// placements on a persistent object of the test's own.
 struct CountingAds {
     int interstitialShows = 0;
     explicit CountingAds(Scene& scene) {
-        GameObject& obj = scene.CreateObject("TestAds");
-        scene.DontDestroyOnLoad(obj);
-        auto& m = obj.AddComponent<AdNetworkManager>();
-        auto& i = obj.AddComponent<Interstitial>();
-        m.Interstitial = i;
-        m.Rewarded = obj.AddComponent<Rewarded>();
-        if (!AdNetworkManager::instance) AdNetworkManager::instance = m;
+        AdNetworkManager* m = AdNetworkManager::instance.Get();
+        if (!m) {
+            GameObject& obj = scene.CreateObject("TestAds");
+            scene.DontDestroyOnLoad(obj);
+            m = &obj.AddComponent<AdNetworkManager>();
+            m->Interstitial = obj.AddComponent<Interstitial>();
+            m->Rewarded = obj.AddComponent<Rewarded>();
+            AdNetworkManager::instance = *m;
+        }
+        Interstitial& i = *m->Interstitial;
         i.OnShowNotReady.Add([this] { ++interstitialShows; });
         i.OnShowReady.Add([this] { ++interstitialShows; });
     }

@@ -169,15 +169,21 @@ struct FakeAds {
     int interstitialShows = 0;
     int rewardedShows = 0;
 
+    // Listens on the live ad manager (the level's persistent object carries one); without one,
+    // on placements of its own.
     explicit FakeAds(Scene& scene) {
-        GameObject& obj = scene.CreateObject("TestAds");
-        scene.DontDestroyOnLoad(obj);
-        auto& m = obj.AddComponent<AdNetworkManager>();
-        auto& i = obj.AddComponent<Interstitial>();
-        auto& r = obj.AddComponent<Rewarded>();
-        m.Interstitial = i;
-        m.Rewarded = r;
-        if (!AdNetworkManager::instance) AdNetworkManager::instance = m;
+        AdNetworkManager* live = AdNetworkManager::instance.Get();
+        if (!live) {
+            GameObject& obj = scene.CreateObject("TestAds");
+            scene.DontDestroyOnLoad(obj);
+            live = &obj.AddComponent<AdNetworkManager>();
+            live->Interstitial = obj.AddComponent<Interstitial>();
+            live->Rewarded = obj.AddComponent<Rewarded>();
+            AdNetworkManager::instance = *live;
+        }
+        auto& m = *live;
+        auto& i = *m.Interstitial;
+        auto& r = *m.Rewarded;
         manager = m;
         interstitial = i;
         rewarded = r;
