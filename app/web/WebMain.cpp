@@ -24,6 +24,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/ui/Canvas.h"
 #include "race/GameStats.h"
 #include "race/LevelController.h"
 #include "racers/HumanController.h"
@@ -190,6 +191,22 @@ EMSCRIPTEN_KEEPALIVE int swell_ready() {
     swell::LevelController* lc = swell::LevelController::Self();
     return lc && lc->MenuPanel ? 1 : 0;
 }
+// Part `i` (0 x, 1 y, 2 width, 3 height) of the screen rect of the active UI object `name`, in
+// CSS pixels of the canvas; -1 when there is none. The test taps controls where they are drawn.
+EMSCRIPTEN_KEEPALIVE float swell_ui_rect(const char* name, int i) {
+    if (!swell::g_game || !swell::g_game->session || i < 0 || i > 3) return -1;
+    swell::GameObject* obj = swell::g_game->session->runtime.scene.FindObjectByName(name);
+    swell::RectTransform* rect = obj && obj->activeInHierarchy() ? obj->GetComponent<swell::RectTransform>() : nullptr;
+    if (!rect) return -1;
+    const swell::Rect r = rect->ScreenRect();
+    double cssW = 1, cssH = 1;
+    emscripten_get_element_css_size(swell::kCanvas, &cssW, &cssH);
+    int w = 1, h = 1;
+    emscripten_get_canvas_element_size(swell::kCanvas, &w, &h);
+    const float sx = float(cssW) / float(w > 0 ? w : 1), sy = float(cssH) / float(h > 0 ? h : 1);
+    const float parts[4] = {r.x * sx, r.y * sy, r.w * sx, r.h * sy};
+    return parts[i];
+}
 // Stores the level the player sees as `shown` (saved, so it reaches IndexedDB) and reloads it.
 EMSCRIPTEN_KEEPALIVE void swell_set_level(int shown) {
     swell::GameStats::SetCurrentLvl(shown > 1 ? shown - 1 : 0);
@@ -207,8 +224,10 @@ int main() {
         Log::Error("web: " + error);
         return 1;
     }
+    // On a dense phone screen pixels are too small for multisampling to pay for its cost.
+    const int samples = emscripten_get_device_pixel_ratio() >= 2 ? 0 : 4;
     game.context = gl::GlContext::Create({.kind = gl::GlContextKind::Window, .api = gl::GlApiKind::Gles, .width = 720,
-                                          .height = 1280, .samples = 4},
+                                          .height = 1280, .samples = samples},
                                          error);
     if (!game.context) {
         Log::Error("web: " + error);

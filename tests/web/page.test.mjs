@@ -46,6 +46,23 @@ async function canvasPoint(fx, fy) {
   return { x: box.x + box.width * fx, y: box.y + box.height * fy };
 }
 
+// Taps the middle of a UI control where the game draws it; false when it is not shown.
+async function tapControl(name) {
+  const r = await page.evaluate((n) => window.swellTest.uiRect(n), name);
+  if (!r) return false;
+  const box = await page.locator('#canvas').boundingBox();
+  await page.touchscreen.tap(box.x + r.x + r.w / 2, box.y + r.y + r.h / 2);
+  return true;
+}
+
+// A first visit asks for consent to ad data processing; a player accepts it.
+async function acceptConsentIfAsked() {
+  await page.waitForTimeout(800);   // the ad SDK starts and the pop-up comes up
+  if (await tapControl('AcceptButton')) {
+    await untilTrue(() => !window.swellTest.uiRect('ConsentPopup'), 'the consent pop-up closes after accept', 3000);
+  }
+}
+
 before(async () => {
   assert.ok(fs.existsSync(path.join(webDir, 'index.html')), `no web build in ${webDir} (make web)`);
   server = await serve(webDir);
@@ -88,8 +105,8 @@ test('the page loads without a console error and fills the phone screen in devic
 });
 
 test('a tap starts the level and holding raises the player\'s wave', async () => {
-  const start = await canvasPoint(0.5, 0.8);   // the start control, low in the menu
-  await page.touchscreen.tap(start.x, start.y);
+  await acceptConsentIfAsked();
+  assert.ok(await tapControl('StartButton'), 'the menu shows its start control');
   await untilTrue(() => window.swellTest.started(), 'the level starts after a tap', 5000);
 
   await page.waitForTimeout(800);   // the wave settles with the thumb up
