@@ -30,6 +30,26 @@ Offscreen& SharedOffscreen(GlApiKind api) {
     return shared[i];
 }
 
+Image DrawUiOverBlack(Offscreen& target, const std::function<void(UiBatch&)>& ui) {
+    GlContext& ctx = *target.context;
+    GlRenderer& r = *target.renderer;
+    ctx.BeginFrame();
+    r.SetSky({});
+    FrameView v;
+    v.clearColor = {0, 0, 0, 1};
+    r.BeginFrame(ctx.Width(), ctx.Height(), v);
+    ui(r.Ui());
+    r.EndFrame();
+    Image img = ctx.ReadPixels();
+    ctx.EndFrame();
+    if (const char* dir = std::getenv("SWELL_TEST_PNG_DIR")) {
+        static int saved = 0;
+        std::string error;
+        WritePng(std::string(dir) + "/ui-frame-" + std::to_string(++saved) + ".png", img, error);
+    }
+    return img;
+}
+
 Rgb PixelAt(const Image& img, int x, int y) {
     const uint8_t* p = img.At(x, y);
     return {p[0], p[1], p[2]};

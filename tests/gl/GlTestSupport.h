@@ -1,6 +1,7 @@
 // Shared by the GL tests: one offscreen context and renderer per API for the whole test
 // program (creating them is the slow part under llvmpipe), and pixel helpers.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -22,6 +23,10 @@ struct Offscreen {
 Offscreen& SharedOffscreen(GlApiKind api);
 
 const char* ApiName(GlApiKind api);
+
+// One frame of 2D drawing by `ui` over black on the shared target, read back. With
+// SWELL_TEST_PNG_DIR set, each such frame is also written there for a look.
+Image DrawUiOverBlack(Offscreen& target, const std::function<void(UiBatch&)>& ui);
 
 struct Rgb {
     int r = 0, g = 0, b = 0;

@@ -23,18 +23,7 @@ protected:
         r = o.renderer.get();
     }
     // Draws `ui` over black and reads the frame back.
-    Image Draw(const std::function<void(UiBatch&)>& ui) {
-        ctx->BeginFrame();
-        r->SetSky({});
-        FrameView v;
-        v.clearColor = {0, 0, 0, 1};
-        r->BeginFrame(ctx->Width(), ctx->Height(), v);
-        ui(r->Ui());
-        r->EndFrame();
-        Image img = ctx->ReadPixels();
-        ctx->EndFrame();
-        return img;
-    }
+    Image Draw(const std::function<void(UiBatch&)>& ui) { return DrawUiOverBlack(SharedOffscreen(GlApiKind::Desktop), ui); }
     static bool IsInk(Rgb c) { return c.r + c.g + c.b > 96; }
     static Ink InkIn(const Image& img, int x0 = 0, int y0 = 0, int x1 = 1 << 30, int y1 = 1 << 30) {
         Ink ink;

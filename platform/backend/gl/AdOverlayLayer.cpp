@@ -84,8 +84,8 @@ void DrawAdOverlay(UiBatch& ui, const AdOverlay& overlay, int width, int height)
         ui.DrawSprite({.sprite = UiSprite::Cross, .rect = {dot.x + in, dot.y + in, d - 2 * in, d - 2 * in},
                        .color = dark ? Color{1, 1, 1, 1} : kInk});
     } else {
-        const float interstitialSeconds = 5.0f;   // the ring drains over the last seconds
-        const float left = std::clamp(overlay.secondsLeft / interstitialSeconds, 0.0f, 1.0f);
+        // The ring drains once a second around the seconds still to wait.
+        const float left = std::max(0.0f, overlay.secondsLeft) - std::floor(std::max(0.0f, overlay.secondsLeft - 1e-4f));
         ui.DrawSprite({.sprite = UiSprite::Ring, .rect = dot, .color = kMuted});
         ui.DrawSprite({.sprite = UiSprite::Ring, .rect = dot, .color = {1, 1, 1, 1},
                        .fill = {.method = FillMethod::Radial, .amount = left}});
