@@ -82,6 +82,8 @@ TEST(SdkKey, NeverReachesTheLogTheAnalyticsFileOrTheDebuggerInClear) {
                     network.Close();
                     ASSERT_TRUE(session.Continue());
                 }
+                // The debugger opens once the ad on screen can be closed.
+                session.loop.RunUntil([&] { return !network.Overlay().IsOpen() || network.Overlay().closeAvailable; }, 20);
                 network.Close();
                 network.ShowMediationDebugger();
                 session.loop.Step();
