@@ -1,6 +1,7 @@
 #include "platform/backend/gl/GlSceneRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "platform/backend/gl/Primitives.h"
@@ -79,6 +80,16 @@ UiFill ToFill(const swell::Image& img) {
 
 gl::Rect ToGl(swell::Rect r) { return {r.x, r.y, r.w, r.h}; }
 
+constexpr float kDegToRad = 3.14159265f / 180.0f;
+// Spheres whose on-screen radius is under this many pixels use the coarse sphere.
+constexpr float kCoarseSpherePixels = 24.0f;
+
+float MaxAxisScale(const Mat4& m) {
+    float s2 = 0;
+    for (int c = 0; c < 3; ++c) s2 = std::max(s2, m(0, c) * m(0, c) + m(1, c) * m(1, c) + m(2, c) * m(2, c));
+    return std::sqrt(s2);
+}
+
 }  // namespace
 
 bool MakeScenePrimitive(const std::string& name, MeshData& out) {
@@ -104,6 +115,8 @@ GlSceneRenderer::~GlSceneRenderer() {
     scene_.RemoveSystem(this);
     for (auto& [name, id] : primitives_) renderer_.DestroyMesh(id);
     for (auto& [ptr, cached] : explicit_) renderer_.DestroyMesh(cached.id);
+    for (auto& [key, cached] : strips_) renderer_.DestroyMesh(cached.id);
+    renderer_.DestroyMesh(coarseSphere_);
 }
 
 void GlSceneRenderer::Render() {
@@ -150,6 +163,11 @@ MeshId GlSceneRenderer::ResolveMesh(const std::shared_ptr<Mesh>& mesh) {
     cached.source = mesh;
     cached.version = mesh->version;
     return cached.id;
+}
+
+MeshId GlSceneRenderer::CoarseSphere() {
+    if (!coarseSphere_) coarseSphere_ = renderer_.CreateMesh(MakeSphere(0.5f, 10, 7));
+    return coarseSphere_;
 }
 
 MeshId GlSceneRenderer::ResolveStrip(const HeightStripRenderer& r) {
@@ -225,6 +243,8 @@ void GlSceneRenderer::DrawWorld(int width, int height) {
                 .startDistance = RenderSettings::fogStartDistance, .endDistance = RenderSettings::fogEndDistance};
     renderer_.SetSky(sky);
     renderer_.BeginFrame(width, height, view);
+    // Pixels per world unit at one unit of distance, for picking the small spheres' mesh.
+    const float pixelsPerUnit = float(height) * 0.5f / std::tan(0.5f * (camera ? camera->fieldOfViewDegrees : 60.0f) * kDegToRad);
 
     renderers_.clear();
     scene_.FindComponentsInScene(renderers_);
@@ -232,10 +252,16 @@ void GlSceneRenderer::DrawWorld(int width, int height) {
     for (Renderer* r : renderers_) {
         if (!r->isActiveAndEnabled()) continue;
         const auto* stripRenderer = dynamic_cast<const HeightStripRenderer*>(r);
-        const MeshId mesh = stripRenderer ? ResolveStrip(*stripRenderer) : ResolveMesh(r->mesh);
+        MeshId mesh = stripRenderer ? ResolveStrip(*stripRenderer) : ResolveMesh(r->mesh);
         if (!mesh) continue;
         const auto& materials = r->DrawnMaterials();
         Mat4 world = WorldMatrix(r->transform());
+        if (!stripRenderer && r->mesh && r->mesh->IsPrimitive() && r->mesh->name == "sphere") {
+            // A sphere a few dozen pixels across (coins, far buoys) shows no more than a coarse one.
+            const float radius = 0.5f * MaxAxisScale(world);
+            const float distance = Length(Vec3{world(0, 3), world(1, 3), world(2, 3)} - Vec3{view.cameraPosition.x, view.cameraPosition.y, -view.cameraPosition.z});
+            if (radius * pixelsPerUnit < kCoarseSpherePixels * std::max(distance, 1e-3f)) mesh = CoarseSphere();
+        }
         if (stripRenderer)   // the strip mesh starts at x 0 with column 0 centred half a column in
             world = world * Translation({stripRenderer->firstColumnX - 0.5f * stripRenderer->columnSpacing, 0, 0});
         renderer_.DrawMesh(mesh, MirrorZ(world), ToToon(materials.empty() ? nullptr : materials[0].get()));

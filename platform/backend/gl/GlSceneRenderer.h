@@ -3,7 +3,8 @@
 // - the first enabled Camera (position, rotation, field of view, clip planes, background)
 //   and the GradientSky on its object;
 // - every enabled MeshRenderer / SkinnedMeshRenderer on an active object: its mesh (a
-//   primitive by name, or explicit data, re-uploaded when `version` changes) with the first
+//   primitive by name, a coarser "sphere" when it is small on screen, or explicit data,
+//   re-uploaded when `version` changes) with the first
 //   of its drawn materials (the own list once made, else the shared one); "_Color" and
 //   "_SColor" by shader kind: "toon", "shiny" (rim + highlight), "unlit", "water" (a
 //   little gloss); any alpha below 1 blends;
@@ -63,6 +64,7 @@ public:
 private:
     MeshId ResolveMesh(const std::shared_ptr<Mesh>& mesh);
     MeshId ResolveStrip(const HeightStripRenderer& r);
+    MeshId CoarseSphere();
     void DrawWorld(int width, int height);
     void DrawUi();
     void DrawUiNode(const GameObject& obj, bool isCanvasRoot);
@@ -87,6 +89,7 @@ private:
         bool seen = false;
     };
     std::unordered_map<uint64_t, CachedStrip> strips_;
+    MeshId coarseSphere_;   // "sphere" for spheres small on screen
     std::set<std::string> warned_;   // names already logged as unknown
     FrameStats last_;
     // Per-frame lists, kept so a frame allocates nothing once they have grown.

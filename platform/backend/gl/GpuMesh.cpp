@@ -81,6 +81,15 @@ void GpuMesh::Update(const MeshData& mesh) {
     float r2 = 0;
     for (const Vec3& p : mesh.positions) r2 = std::max(r2, p.x * p.x + p.y * p.y + p.z * p.z);
     boundingRadius_ = std::sqrt(r2);
+    faceted_ = !mesh.indices.empty() && mesh.normals.size() == mesh.positions.size();
+    auto same = [](const Vec3& a, const Vec3& b) {
+        return std::fabs(a.x - b.x) + std::fabs(a.y - b.y) + std::fabs(a.z - b.z) < 1e-4f;
+    };
+    for (size_t t = 0; faceted_ && t + 2 < mesh.indices.size(); t += 3) {
+        const uint32_t i0 = mesh.indices[t], i1 = mesh.indices[t + 1], i2 = mesh.indices[t + 2];
+        if (i0 >= mesh.normals.size() || i1 >= mesh.normals.size() || i2 >= mesh.normals.size()) faceted_ = false;
+        else faceted_ = same(mesh.normals[i0], mesh.normals[i1]) && same(mesh.normals[i0], mesh.normals[i2]);
+    }
     glBindVertexArray(0);
 }
 

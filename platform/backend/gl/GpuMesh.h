@@ -29,6 +29,8 @@ public:
     GLsizei IndexCount() const { return indexCount_; }
     // Distance of the farthest vertex from the mesh origin (draw ordering).
     float BoundingRadius() const { return boundingRadius_; }
+    // Every triangle's three normals are equal (planes, boxes): lighting per vertex is exact.
+    bool Faceted() const { return faceted_; }
 
     static constexpr GLuint kFirstInstanceLocation = 3;
 
@@ -36,6 +38,7 @@ private:
     GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
     GLsizei indexCount_ = 0;
     float boundingRadius_ = 0;
+    bool faceted_ = false;
     size_t vertexCapacity_ = 0, indexCapacity_ = 0;
     bool dynamic_ = false;
     std::vector<float> scratch_;   // interleaved vertices, kept to spare per-frame allocations

@@ -7,6 +7,7 @@
 namespace swell::gl {
 namespace {
 
+// One source for both variants; FACETED lights per vertex (see ToonPipeline.h).
 const char* kToonVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -18,39 +19,57 @@ layout(location = 9) in vec4 iParams;
 uniform mat4 uView;
 uniform mat4 uProjection;
 uniform vec3 uFog;        // start, end, enabled
-out vec3 vNormal;
-out vec3 vWorld;
 out float vFog;           // unclamped: 1 at the fog start, 0 at its end (linear in depth, so exact)
 out vec4 vColor;
+#ifdef FACETED
+uniform vec3 uLight;
+uniform vec2 uToon;
+#else
+out vec3 vNormal;
+out vec3 vWorld;
 out vec4 vShadowColor;
 flat out vec4 vParams;
+#endif
 void main() {
     vec4 world = iModel * vec4(aPosition, 1.0);
     // Inverse-transpose of rotation * scale, without a matrix inverse: divide by scale squared.
     vec3 s2 = vec3(dot(iModel[0].xyz, iModel[0].xyz), dot(iModel[1].xyz, iModel[1].xyz), dot(iModel[2].xyz, iModel[2].xyz));
-    vNormal = mat3(iModel) * (aNormal / max(s2, vec3(1e-8)));
-    vWorld = world.xyz;
+    vec3 normal = mat3(iModel) * (aNormal / max(s2, vec3(1e-8)));
     vec4 viewPos = uView * world;
     vFog = uFog.z > 0.5 ? (uFog.y + viewPos.z) / max(uFog.y - uFog.x, 1e-4) : 1.0;
+#ifdef FACETED
+    float lit = smoothstep(uToon.x - uToon.y, uToon.x + uToon.y, dot(normalize(normal), uLight));
+    vec4 color = iColor * aColor;
+    vec3 c = mix((iShadowColor * aColor).rgb, color.rgb, lit);
+    vColor = vec4(mix(c, color.rgb, iParams.y), color.a);
+#else
+    vNormal = normal;
+    vWorld = world.xyz;
     vColor = iColor * aColor;
     vShadowColor = iShadowColor * aColor;
     vParams = iParams;
+#endif
     gl_Position = uProjection * viewPos;
 }
 )";
 
 const char* kToonFragment = R"(
-in vec3 vNormal;
-in vec3 vWorld;
 in float vFog;
 in vec4 vColor;
+uniform vec4 uFogColor;
+out vec4 fragColor;
+#ifdef FACETED
+void main() {
+    fragColor = vec4(min(mix(uFogColor.rgb, vColor.rgb, clamp(vFog, 0.0, 1.0)), vec3(1.0)), vColor.a);
+}
+#else
+in vec3 vNormal;
+in vec3 vWorld;
 in vec4 vShadowColor;
 flat in vec4 vParams;
 uniform vec3 uLight;      // towards the light
 uniform vec3 uCamera;
 uniform vec2 uToon;       // edge, softness
-uniform vec4 uFogColor;
-out vec4 fragColor;
 void main() {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
@@ -68,28 +87,51 @@ void main() {
     c = mix(uFogColor.rgb, c, clamp(vFog, 0.0, 1.0));
     fragColor = vec4(min(c, vec3(1.0)), vColor.a);
 }
+#endif
 )";
 
 constexpr GLsizei kInstanceStride = sizeof(float) * 28;
 
 }  // namespace
 
+bool ToonPipeline::Variant::Create(const char* name, const std::string& defines, bool gles, std::string& error) {
+    if (!program.Create(name, (defines + kToonVertex).c_str(), (defines + kToonFragment).c_str(), gles, error))
+        return false;
+    uView = program.Uniform("uView");
+    uProjection = program.Uniform("uProjection");
+    uLight = program.Uniform("uLight");
+    uCamera = program.Uniform("uCamera");
+    uToon = program.Uniform("uToon");
+    uFogColor = program.Uniform("uFogColor");
+    uFog = program.Uniform("uFog");
+    return true;
+}
+
+void ToonPipeline::Variant::Use(const FrameView& view) const {
+    program.Use();
+    glUniformMatrix4fv(uView, 1, GL_FALSE, view.view.m);
+    glUniformMatrix4fv(uProjection, 1, GL_FALSE, view.projection.m);
+    const Vec3 l = Normalize(view.lightDirection);
+    glUniform3f(uLight, l.x, l.y, l.z);
+    glUniform3f(uCamera, view.cameraPosition.x, view.cameraPosition.y, view.cameraPosition.z);
+    glUniform2f(uToon, view.toonEdge, view.toonSoftness);
+    glUniform4f(uFogColor, view.fog.color.r, view.fog.color.g, view.fog.color.b, 1.0f);
+    glUniform3f(uFog, view.fog.startDistance, view.fog.endDistance, view.fog.enabled ? 1.0f : 0.0f);
+}
+
 bool ToonPipeline::Create(bool gles, std::string& error) {
     Destroy();
-    if (!program_.Create("toon", kToonVertex, kToonFragment, gles, error)) return false;
-    uView_ = program_.Uniform("uView");
-    uProjection_ = program_.Uniform("uProjection");
-    uLight_ = program_.Uniform("uLight");
-    uCamera_ = program_.Uniform("uCamera");
-    uToon_ = program_.Uniform("uToon");
-    uFogColor_ = program_.Uniform("uFogColor");
-    uFog_ = program_.Uniform("uFog");
+    if (!smooth_.Create("toon", "", gles, error) || !faceted_.Create("toon (faceted)", "#define FACETED 1\n", gles, error)) {
+        Destroy();
+        return false;
+    }
     glGenBuffers(1, &instanceVbo_);
     return true;
 }
 
 void ToonPipeline::Destroy() {
-    program_.Destroy();
+    smooth_.program.Destroy();
+    faceted_.program.Destroy();
     if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
     instanceVbo_ = 0;
     batches_.clear();
@@ -119,6 +161,15 @@ void ToonPipeline::Add(const GpuMesh& mesh, int triangleCount, const Mat4& model
     inst.params[1] = material.unlit;
     inst.params[2] = inst.params[3] = 0.0f;
     b.instances.push_back(inst);
+}
+
+bool ToonPipeline::UsesFacetedLighting(const Batch& b) {
+    // Back faces of double-sided meshes need the pixel shader's facing flip; shine needs
+    // per-pixel view vectors.
+    if (!b.mesh->Faceted() || b.doubleSided) return false;
+    for (const Instance& inst : b.instances)
+        if (inst.params[0] > 0.0f) return false;
+    return true;
 }
 
 size_t ToonPipeline::BatchCount() const {
@@ -160,23 +211,19 @@ void ToonPipeline::Flush(const FrameView& view, bool transparent, FrameStats& st
         upload_.insert(upload_.end(), batches_[i].instances.begin(), batches_[i].instances.end());
     }
 
-    program_.Use();
-    glUniformMatrix4fv(uView_, 1, GL_FALSE, view.view.m);
-    glUniformMatrix4fv(uProjection_, 1, GL_FALSE, view.projection.m);
-    Vec3 l = Normalize(view.lightDirection);
-    glUniform3f(uLight_, l.x, l.y, l.z);
-    glUniform3f(uCamera_, view.cameraPosition.x, view.cameraPosition.y, view.cameraPosition.z);
-    glUniform2f(uToon_, view.toonEdge, view.toonSoftness);
-    glUniform4f(uFogColor_, view.fog.color.r, view.fog.color.g, view.fog.color.b, 1.0f);
-    glUniform3f(uFog_, view.fog.startDistance, view.fog.endDistance, view.fog.enabled ? 1.0f : 0.0f);
-
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     glBufferData(GL_ARRAY_BUFFER, upload_.size() * sizeof(Instance), upload_.data(), GL_STREAM_DRAW);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
 
+    const Variant* current = nullptr;
     for (auto [batchIndex, first] : order_) {
         const Batch& b = batches_[batchIndex];
+        const Variant* variant = UsesFacetedLighting(b) ? &faceted_ : &smooth_;
+        if (variant != current) {
+            variant->Use(view);
+            current = variant;
+        }
         if (b.transparent) {
             glEnable(GL_BLEND);
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

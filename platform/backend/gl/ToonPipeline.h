@@ -2,6 +2,9 @@
 // so every object sharing a mesh (and blend mode) is one instanced draw, whatever its colours.
 // Lighting: one directional light; colour = mix(_SColor, _Color, smoothstep around N.L),
 // an optional rim + highlight for shiny things, then linear fog by view depth.
+// Meshes whose triangles are flat (each triangle's normals equal: planes, boxes) and that
+// are not shiny are lit per vertex by a variant of the same shader, which is exact for them
+// and leaves the pixel shader one fog mix: the sea alone covers half the screen.
 // Opaque batches draw nearest-first by how far their farthest instance reaches (its distance
 // plus its bounding radius): what stands on the big surfaces around it (the sea) is drawn
 // before them, so the depth test skips their hidden pixels (software rasterisers and phones
@@ -62,9 +65,16 @@ private:
         }
     };
 
-    ShaderProgram program_;
+    struct Variant {
+        ShaderProgram program;
+        GLint uView = -1, uProjection = -1, uLight = -1, uCamera = -1, uToon = -1, uFogColor = -1, uFog = -1;
+        bool Create(const char* name, const std::string& defines, bool gles, std::string& error);
+        void Use(const FrameView& view) const;   // binds it with the frame's camera, light and fog
+    };
+    static bool UsesFacetedLighting(const Batch& b);
+
+    Variant smooth_, faceted_;
     GLuint instanceVbo_ = 0;
-    GLint uView_ = -1, uProjection_ = -1, uLight_ = -1, uCamera_ = -1, uToon_ = -1, uFogColor_ = -1, uFog_ = -1;
     // (mesh, flags | drawOrder << 2) to its batch.
     std::unordered_map<std::pair<const GpuMesh*, int>, size_t, KeyHash> batchIndex_;
     std::vector<Batch> batches_;       // kept across frames so their vectors keep capacity
