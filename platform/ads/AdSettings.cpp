@@ -99,6 +99,9 @@ AdSettings AdSettings::Parse(std::string_view json, std::string_view fileName) {
         // The parser's own message quotes the text near the error, which may be the key.
         Complain(fileName, "is not valid JSON (error at byte " + std::to_string(e.byte) + "); ads disabled");
         return s;
+    } catch (const nlohmann::json::exception&) {   // e.g. a number beyond range
+        Complain(fileName, "holds a value JSON numbers cannot carry; ads disabled");
+        return s;
     }
     if (!root.is_object()) {
         Complain(fileName, "is not a JSON object; ads disabled");

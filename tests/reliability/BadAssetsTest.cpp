@@ -142,10 +142,9 @@ TEST(BadAssets, OneSpoiledFileGivesOneErrorLineNamingTheFileAndFieldAndKeepsTheD
     }
 }
 
-// A settings file with a number beyond the range of a double stops the game at start-up: the
-// reader catches only parse errors, and this one is an out-of-range error (found by
-// fuzz_ad_settings). Enable once platform/ads/AdSettings.cpp catches every JSON error.
-TEST(BadAssets, DISABLED_ASettingsNumberBeyondRangeIsAnErrorLineNotACrash) {
+// A settings file with a number beyond the range of a double is an out-of-range error, not a
+// parse error (found by fuzz_ad_settings): one error line, ads off, no crash at start-up.
+TEST(BadAssets, ASettingsNumberBeyondRangeIsAnErrorLineNotACrash) {
     const std::string text = ShippedSettingsWith("\"seed\": 1", "\"seed\": 1e999");
     LogCapture log;
     AdSettings s;
