@@ -2,7 +2,9 @@
 # Debian packages first (as root) and build with the default CMake preset.
 PRESET ?= default
 BUILD  := build/$(PRESET)
-CMAKE_FLAGS := $(if $(CI),-DSWELL_WERROR=ON,)
+# Labels left out of `make test`: the long runs (kill test x1000, 1,000-level soaks).
+TEST_EXCLUDE ?= long
+CMAKE_FLAGS ?= $(if $(CI),-DSWELL_WERROR=ON,)
 
 .PHONY: deps configure build play test bench fuzz web serve clean
 
@@ -25,7 +27,7 @@ play: build
 	fi
 
 test: build
-	@ctest --preset $(PRESET) -LE long
+	@ctest --preset $(PRESET) -LE '$(TEST_EXCLUDE)'
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do $$b; done
