@@ -11,12 +11,15 @@ namespace swell {
 namespace {
 constexpr float kObstacleEffectSeconds = 3;
 constexpr float kObstacleSpeed = 20;
-constexpr size_t kMaxCoinEffects = 8;   // copies kept for replay; more play at once are cloned
 }  // namespace
 
 void Character::OnStart() {
     // An authored racer is replaced by the racer on this very object.
     if (_playerController) _playerController = GetComponent<PlayerController>();
+    if (effectPrewarm > 0) {
+        if (ParticleSystem* coin = OnCoinTakePrefab.Get()) coinEffects_.Prewarm(coin->gameObject(), effectPrewarm);
+        if (GameObject* hit = effectObstacle.Get()) obstacleEffects_.Prewarm(*hit, effectPrewarm);
+    }
 }
 
 float Character::ObstacleTimePeriod() const { return float(Time::Now()) - onObstacleLastTime; }
@@ -36,47 +39,21 @@ void Character::OnObstacle(GameObject& obstacle) {
     if (PlayerController* other = PlayerController::GetOther(racer)) other->ChangePlusObstacle();
     if (GameObject* tpl = effectObstacle.Get()) {
         Vector3 at = Model ? Model->transform.position() : transform().position();
-        GameObject& fx = Instantiate(*tpl, at, Quaternion::Identity());
-        Destroy(fx, kObstacleEffectSeconds);
+        bool kept = false;
+        GameObject* fx = obstacleEffects_.Play(*tpl, at, Quaternion::Identity(), kept);
+        if (fx && !kept) Destroy(*fx, kObstacleEffectSeconds);
     }
 }
 
 void Character::OnCoin(GameObject& coin) {
     if (gameObject().name != "Player1") return;
     CoinController::AddCoin(coin);
-    PlayCoinEffect(coin.transform.position());
-    Destroy(coin);
-}
-
-void Character::PlayCoinEffect(Vector3 at) {
-    ParticleSystem* tpl = OnCoinTakePrefab.Get();
-    if (!tpl) return;
-    for (const Ref<ParticleSystem>& r : coinEffects_) {
-        ParticleSystem* ps = r.Get();
-        if (!ps || ps->isPlaying() || !ps->particles().empty() || !ps->gameObject().activeInHierarchy()) continue;
-        ps->transform().SetPosition(at);
-        ps->Play(true);
-        return;
+    // Nothing destroys a copy that could not be kept: it has played and stays idle.
+    if (ParticleSystem* tpl = OnCoinTakePrefab.Get()) {
+        bool kept = false;
+        coinEffects_.Play(tpl->gameObject(), coin.transform.position(), tpl->transform().rotation(), kept);
     }
-    GameObject& fx = Instantiate(tpl->gameObject());
-    fx.transform.SetPosition(at);
-    ParticleSystem* ps = fx.GetComponent<ParticleSystem>();
-    if (!ps) return;
-    ps->Play(true);
-    // Keep it for replay: in a free slot (a copy that is gone), else while there is room.
-    if (coinEffects_.capacity() < kMaxCoinEffects) coinEffects_.reserve(kMaxCoinEffects);
-    for (Ref<ParticleSystem>& r : coinEffects_)
-        if (!r) {
-            r = ps;
-            return;
-        }
-    if (coinEffects_.size() < kMaxCoinEffects) coinEffects_.emplace_back(ps);
-}
-
-size_t Character::CoinEffectCopies() const {
-    size_t n = 0;
-    for (const Ref<ParticleSystem>& r : coinEffects_) n += bool(r);
-    return n;
+    Destroy(coin);
 }
 
 }  // namespace swell

@@ -2,15 +2,15 @@
 // obstacle, cuts the racer's speed to 20 and its wave by `obstacleHeightWave`, forbids
 // climbing for a second (through `Obstacled`, which the racer clears) and moves the distance
 // windows; a coin counts only for the human racer ("Player1").
-// The coin pick-up effect is cloned from `OnCoinTakePrefab`; a copy that has finished
-// playing is played again at the next coin instead of cloning anew, so collecting coins
-// allocates nothing once a few copies exist.
+// The pick-up and hit effects are cloned from `OnCoinTakePrefab` and `effectObstacle`; a
+// copy that has finished playing is played again instead of cloning anew (a hit effect that
+// is not a particle system, or one cloned while every kept copy plays, is destroyed 3 s
+// later). With `effectPrewarm` copies made on the first frame, play allocates nothing.
 #pragma once
-#include <vector>
-
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/math/Vector3.h"
+#include "racers/EffectCopies.h"
 
 namespace swell {
 
@@ -25,6 +25,7 @@ public:
     bool Obstacled = false;                         // runtime: set on a hit, cleared by the racer
     Ref<PlayerController> _playerController;        // authoring: the racer this belongs to
     Ref<GameObject> effectObstacle;                 // authoring: obstacle hit effect template
+    int effectPrewarm = 0;                          // authoring: idle copies of each effect made on the first frame
 
     // Seconds of the scaled clock since the last obstacle hit (the clock itself before any).
     float ObstacleTimePeriod() const;
@@ -34,14 +35,14 @@ public:
 
     void OnStart() override;
 
-    // Pick-up effect copies made so far (alive ones).
-    size_t CoinEffectCopies() const;
+    // Effect copies kept for replay (alive ones).
+    size_t CoinEffectCopies() const { return coinEffects_.Copies(); }
+    size_t ObstacleEffectCopies() const { return obstacleEffects_.Copies(); }
 
 private:
-    void PlayCoinEffect(Vector3 at);
-
     float onObstacleLastTime = 0;
-    std::vector<Ref<ParticleSystem>> coinEffects_;
+    EffectCopies coinEffects_{8};
+    EffectCopies obstacleEffects_{4};
 };
 
 }  // namespace swell

@@ -7,6 +7,23 @@
 
 namespace swell {
 
+namespace {
+
+Transform* FindPath(Transform& from, std::string_view path) {
+    Transform* node = &from;
+    size_t start = 0;
+    while (node && start <= path.size()) {
+        size_t slash = path.find('/', start);
+        std::string_view part = path.substr(start, (slash == std::string_view::npos ? path.size() : slash) - start);
+        if (!part.empty()) node = node->Find(part);
+        if (slash == std::string_view::npos) break;
+        start = slash + 1;
+    }
+    return node;
+}
+
+}  // namespace
+
 void Animator::SetInteger(std::string_view name, int value) {
     auto it = ints_.find(name);
     if (it == ints_.end()) ints_.emplace(std::string(name), value); else it->second = value;
@@ -29,19 +46,50 @@ bool Animator::IsTriggerSet(std::string_view name) const {
 }
 
 void Animator::OnCreate() {
-    if (controller && state_.empty())
+    if (!controller) return;
+    for (const AnimatorParameter& p : controller->parameters) {
+        if (p.isTrigger) {
+            if (triggers_.find(p.name) == triggers_.end()) triggers_.emplace(p.name, false);
+        } else if (ints_.find(p.name) == ints_.end()) {
+            ints_.emplace(p.name, p.defaultValue);
+        }
+    }
+    Bind();
+    if (state_.empty())
         if (auto* s = controller->Find(controller->defaultState)) Enter(*s);
+}
+
+// Resolves every track's node once and keeps its rest pose (for additive tracks).
+void Animator::Bind() {
+    bound_ = controller;
+    bindings_.clear();
+    if (!controller) return;
+    bindings_.resize(controller->states.size());
+    for (size_t i = 0; i < controller->states.size(); ++i) {
+        const AnimationClip& clip = controller->states[i].clip;
+        bindings_[i].reserve(clip.tracks.size());
+        for (const ClipTrack& track : clip.tracks) {
+            Binding b;
+            if (Transform* node = FindPath(transform(), track.node)) {
+                b.node = node;
+                b.restPosition = node->localPosition;
+                b.restRotation = node->localRotation;
+            }
+            bindings_[i].push_back(b);
+        }
+    }
 }
 
 void Animator::Play(std::string_view stateName) {
     if (!controller) return;
+    if (bound_ != controller) Bind();
     if (auto* s = controller->Find(stateName)) Enter(*s);
 }
 
 void Animator::Enter(const AnimatorState& s) {
     state_ = s.name;
     stateTime_ = 0;
-    Sample(s.clip, 0);
+    Sample(s, 0);
 }
 
 bool Animator::Holds(const AnimatorTransition& t) const {
@@ -53,8 +101,20 @@ bool Animator::Holds(const AnimatorTransition& t) const {
     return true;
 }
 
+bool Animator::FireEvents(const AnimationClip& clip, float from, float to) {
+    const ObjectId self = GetId();
+    for (auto& e : clip.events)
+        if ((e.time > from || (from == 0 && e.time == 0)) && e.time <= to) {
+            GameObject& go = gameObject();
+            for (size_t i = 0; i < go.components().size(); ++i) go.components()[i]->OnAnimationEvent(e.function);
+            if (!ObjectRegistry::Resolve(self)) return false;   // an event destroyed us
+        }
+    return true;
+}
+
 void Animator::OnUpdate() {
     if (!controller) return;
+    if (bound_ != controller) Bind();
     for (auto& t : controller->transitions)
         if (Holds(t)) {
             for (auto& c : t.conditions)
@@ -64,42 +124,36 @@ void Animator::OnUpdate() {
         }
     const AnimatorState* s = controller->Find(state_);
     if (!s) return;
-    float before = stateTime_;
-    stateTime_ += Time::DeltaTime() * speed;
     const AnimationClip& clip = s->clip;
-    ObjectId self = GetId();
-    for (auto& e : clip.events)
-        if ((e.time > before || (before == 0 && e.time == 0)) && e.time <= stateTime_) {
-            GameObject& go = gameObject();
-            for (size_t i = 0; i < go.components().size(); ++i) go.components()[i]->OnAnimationEvent(e.function);
-            if (!ObjectRegistry::Resolve(self)) return;   // an event destroyed us
-        }
-    if (stateTime_ >= clip.duration) {
-        if (clip.loop) {
-            stateTime_ = clip.duration > 0 ? std::fmod(stateTime_, clip.duration) : 0;
-        } else if (!s->exitTo.empty()) {
-            if (auto* next = controller->Find(s->exitTo)) { Enter(*next); return; }
-        } else {
-            stateTime_ = clip.duration;
-        }
+    const float before = stateTime_;
+    const float after = before + Time::DeltaTime() * speed;
+    const bool ended = after >= clip.duration;
+    if (ended && clip.loop && clip.duration > 0) {
+        // Events up to the end, then the wrapped part of this step.
+        stateTime_ = std::fmod(after, clip.duration);
+        Sample(*s, stateTime_);
+        if (!FireEvents(clip, before, clip.duration)) return;
+        if (state_ != s->name) return;   // an event changed the state
+        FireEvents(clip, 0, stateTime_);
+        return;
     }
-    Sample(clip, stateTime_);
+    stateTime_ = ended ? clip.duration : after;
+    Sample(*s, stateTime_);
+    if (!FireEvents(clip, before, stateTime_)) return;
+    if (state_ != s->name || !ended) return;
+    if (!s->exitTo.empty())
+        if (auto* next = controller->Find(s->exitTo)) Enter(*next);
 }
 
-void Animator::Sample(const AnimationClip& clip, float t) {
-    for (auto& track : clip.tracks) {
-        if (track.keys.empty()) continue;
-        Transform* node = &transform();
-        size_t start = 0;
-        while (node && start <= track.node.size()) {
-            size_t slash = track.node.find('/', start);
-            std::string_view part(track.node.data() + start,
-                                  (slash == std::string::npos ? track.node.size() : slash) - start);
-            if (!part.empty()) node = node->Find(part);
-            if (slash == std::string::npos) break;
-            start = slash + 1;
-        }
-        if (!node) continue;
+void Animator::Sample(const AnimatorState& s, float t) {
+    const size_t index = IndexOf(s);
+    if (index >= bindings_.size()) return;
+    const std::vector<ClipTrack>& tracks = s.clip.tracks;
+    for (size_t k = 0; k < tracks.size() && k < bindings_[index].size(); ++k) {
+        const ClipTrack& track = tracks[k];
+        const Binding& bind = bindings_[index][k];
+        Transform* node = bind.node.Get();
+        if (track.keys.empty() || !node) continue;
         const Keyframe* a = &track.keys.front();
         const Keyframe* b = a;
         for (size_t i = 1; i < track.keys.size(); ++i) {
@@ -110,8 +164,10 @@ void Animator::Sample(const AnimationClip& clip, float t) {
         float span = b->time - a->time;
         float u = span > 0 ? (t - a->time) / span : 0;
         u = u < 0 ? 0 : (u > 1 ? 1 : u);
-        node->localPosition = Vector3::Lerp(a->position, b->position, u);
-        node->localRotation = Quaternion::Nlerp(Quaternion::Euler(a->eulerDegrees), Quaternion::Euler(b->eulerDegrees), u);
+        const Vector3 p = Vector3::Lerp(a->position, b->position, u);
+        const Quaternion q = Quaternion::Nlerp(Quaternion::Euler(a->eulerDegrees), Quaternion::Euler(b->eulerDegrees), u);
+        if (track.position) node->localPosition = track.additive ? bind.restPosition + p : p;
+        if (track.rotation) node->localRotation = track.additive ? (bind.restRotation * q).Normalized() : q;
     }
 }
 

@@ -1,11 +1,25 @@
 // Animator: integer parameters, triggers and animation events, driving an optional
-// controller (states and keyframed clips). Without a controller it keeps parameters only.
+// controller (a small state machine of keyframed clips). Without a controller it keeps
+// parameters only.
 //
-// Controller model: states, each with one clip; transitions from a state (or from any
-// state) taken when their condition holds: a trigger is set, or an integer parameter
-// equals a value. A clip has a duration, keyframed local position/rotation tracks on
-// named child nodes and events at times; when a clip ends it goes to its exit state.
-// Events call OnAnimationEvent(function) on the components of the animator's object.
+// Controller model: declared parameters, states each with one clip, and transitions from a
+// state (or from any state) taken when all their conditions hold: a trigger is set, or an
+// integer parameter equals a value. Taking a transition uses up its triggers; a trigger no
+// transition takes stays set. A clip has a duration, keyframed local position/rotation tracks
+// on named child nodes ("" is the animator's own node) and events at times; when a
+// non-looping clip ends it goes to its exit state.
+//
+// Each frame (OnUpdate): the first transition that holds is taken; the state's time advances
+// by the frame time times `speed`; its tracks are sampled at the new time; then the events
+// whose time was passed in this step call OnAnimationEvent(function) on every component of
+// the animator's object, so a handler sees the pose of that moment; then a clip that has
+// ended loops or moves to its exit state (which is sampled at its start).
+//
+// Tracks: a track writes the node's local position and/or rotation (`position`,
+// `rotation`). An additive track's keys are offsets from the node's pose when the animator
+// first bound the track (its rest pose), so clips need not repeat how the model is built.
+// Nodes are looked up once, when the animator is created; after that a frame allocates
+// nothing (declared parameters are in place from the start too).
 #pragma once
 #include <map>
 #include <memory>
@@ -14,10 +28,13 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
 
 namespace swell {
+
+class Transform;
 
 struct Keyframe {
     float time = 0;
@@ -26,7 +43,10 @@ struct Keyframe {
 };
 
 struct ClipTrack {
-    std::string node;   // child path from the animator's object, "a/b"
+    std::string node;        // child path from the animator's object, "a/b"; "" is the object itself
+    bool position = true;    // writes the local position
+    bool rotation = true;    // writes the local rotation
+    bool additive = false;   // keys are offsets from the node's rest pose
     std::vector<Keyframe> keys;
 };
 
@@ -61,8 +81,15 @@ struct AnimatorState {
     std::string exitTo;          // state entered when a non-looping clip ends; empty: stay
 };
 
+struct AnimatorParameter {
+    std::string name;
+    bool isTrigger = false;      // else an integer
+    int defaultValue = 0;        // integers only
+};
+
 struct AnimatorController {
     std::string defaultState;
+    std::vector<AnimatorParameter> parameters;
     std::vector<AnimatorState> states;
     std::vector<AnimatorTransition> transitions;
     const AnimatorState* Find(std::string_view name) const {
@@ -89,13 +116,26 @@ public:
     void OnUpdate() override;
 
 private:
+    struct Binding {
+        Ref<Transform> node;
+        Vector3 restPosition;
+        Quaternion restRotation;
+    };
+
+    void Bind();
     void Enter(const AnimatorState& s);
-    void Sample(const AnimationClip& clip, float t);
+    void Sample(const AnimatorState& s, float t);
+    // Fires the events of `clip` with from < time <= to (time 0 too when from is 0).
+    bool FireEvents(const AnimationClip& clip, float from, float to);
     bool Holds(const AnimatorTransition& t) const;
+    size_t IndexOf(const AnimatorState& s) const { return size_t(&s - controller->states.data()); }
+
     std::map<std::string, int, std::less<>> ints_;
     std::map<std::string, bool, std::less<>> triggers_;
     std::string state_;
     float stateTime_ = 0;
+    std::shared_ptr<const AnimatorController> bound_;   // the controller `bindings_` were made for
+    std::vector<std::vector<Binding>> bindings_;        // per state, per track
 };
 
 }  // namespace swell

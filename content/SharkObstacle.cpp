@@ -1,0 +1,33 @@
+#include "content/SharkObstacle.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+
+namespace swell {
+
+void SharkObstacle::OnStart() {
+    defaultPos = transform().position();
+    if (GameObject* shark = Shark.Get()) shark->transform.localPosition = Vector3::Zero();
+}
+
+void SharkObstacle::OnUpdate() {
+    t += Time::DeltaTime();
+    GameObject* shark = Shark.Get();
+    if (!shark) {
+        SetEnabled(false);
+        return;
+    }
+    while (t > 1) t -= 2;
+    Transform& s = shark->transform;
+    const Quaternion flip = Quaternion::Euler(0, 0, 180);
+    if (t < 0 && !rot) {
+        s.localRotation = (s.localRotation * flip).Normalized();
+        rot = true;
+    } else if (t >= 0 && rot) {
+        s.localRotation = (s.localRotation * flip).Normalized();
+        rot = false;
+    }
+    s.SetPosition({defaultPos.x, defaultPos.y + Height * (1 - 2 * t * t), defaultPos.z});
+}
+
+}  // namespace swell

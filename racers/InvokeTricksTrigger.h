@@ -1,0 +1,13 @@
+// A trick trigger on the course: a racer (tagged "Player") entering its volume starts a
+// trick through the `AnimatorEvent` on its object or, failing that, on its first child.
+#pragma once
+#include "platform/core/Component.h"
+
+namespace swell {
+
+class InvokeTricksTrigger final : public Behaviour<InvokeTricksTrigger> {
+public:
+    void OnTriggerEnter(Collider& other) override;
+};
+
+}  // namespace swell

@@ -1,0 +1,43 @@
+// Side waves: each racer gets a ring of foam pieces on the outer side of its wave, driven by
+// a `SideWaveController` on a node at the racer's origin (height 0, moving with the racer).
+// Pieces start far below the sea, so a piece not yet used is never seen.
+#include "platform/render/Renderer.h"
+#include "racers/SideWaveController.h"
+#include "scene/CourseKit.h"
+
+namespace swell {
+
+namespace {
+
+constexpr int kPiecesPerRing = 5;
+const Vector3 kHidden{0, -80, 0};
+
+void BuildRing(CourseContext& c, RacerRig& r, float outward, const MaterialPtr& foam) {
+    GameObject& node = c.scene.CreateObject(r.root->name + "SideWaves", r.root);
+    SideWaveController::Def def;
+    def.controller = r.racer;
+    def.waveScaleMod = 14;          // a run-down of 2 s makes a piece about 10 long and 6 wide
+    def.yScaleConst = 5;
+    def.posOffset = {-5, -1.2f, outward * 8.5f};
+    def.xScaleStrechFactor = 1.6f;
+    for (int i = 0; i < kPiecesPerRing; ++i) {
+        GameObject& piece = AddVisual(c.scene, nullptr, {.name = r.root->name + "SideWave" + std::to_string(i),
+                                                         .mesh = c.mesh.sphere, .material = foam,
+                                                         .position = kHidden});
+        def.waveList.push_back(&piece.transform);
+        r.sideWaves.push_back(piece.GetComponent<MeshRenderer>());
+    }
+    node.AddComponent<SideWaveController>().Setup(def);
+}
+
+}  // namespace
+
+void BuildSideWaves(CourseContext& c) {
+    const MaterialPtr foam = Toon("SideWaveFoam", Color::Hex(0xE6F7FF), 0.8f);
+    // Outward: away from the other lane.
+    const float playerSide = c.playerLaneZ <= c.rivalLaneZ ? -1.0f : 1.0f;
+    BuildRing(c, c.player, playerSide, foam);
+    BuildRing(c, c.rival, -playerSide, foam);
+}
+
+}  // namespace swell

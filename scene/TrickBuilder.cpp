@@ -1,0 +1,81 @@
+// Tricks: each surfer model gets its animator (the controller of assets/animations.json) and
+// its `AnimatorEvent`; trick gates stand across both lanes along the course.
+//
+// The model is rearranged for the clips: its parts go under a "Pivot" node at the surfer's
+// centre, so spins and flips turn about the middle of the body; the model node itself only
+// lifts (the jump), and the board belongs under the pivot. The racer's climb and descent
+// poses turn the rider instead of the model, so they never undo the finish pose (the racer
+// goes on setting its pose every frame after the finish).
+#include "platform/core/Log.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/Animator.h"
+#include "platform/render/Renderer.h"
+#include "racers/AnimatorEvent.h"
+#include "racers/Character.h"
+#include "racers/InvokeTricksTrigger.h"
+#include "racers/PlayerController.h"
+#include "scene/AnimationAssets.h"
+#include "scene/CourseKit.h"
+
+namespace swell {
+
+namespace {
+
+constexpr float kPivotHeight = 2.2f;   // the surfer's centre above the model node (its feet)
+// Trick gates: from this x, every so far, never beyond the shortest course.
+constexpr float kFirstGateX = 320;
+constexpr float kGateSpacing = 430;
+constexpr float kLastGateX = 3150;
+
+void RigModel(CourseContext& c, RacerRig& r) {
+    GameObject& model = *r.model;
+    GameObject& pivot = c.scene.CreateObject("Pivot", &model);
+    pivot.transform.localPosition = {0, kPivotHeight, 0};
+    // Every part the builder gave the model moves under the pivot, keeping its pose.
+    std::vector<Transform*> parts;
+    for (Transform* t : model.transform.children())
+        if (t != &pivot.transform) parts.push_back(t);
+    for (Transform* t : parts) t->SetParent(&pivot.transform, true);
+    Transform* board = pivot.transform.Find("Board");
+    if (!board) Log::Error("course: " + model.name + " has no \"Board\": the board stays put", &model);
+
+    auto& animator = model.AddComponent<Animator>();
+    animator.controller = SurferAnimations();
+    auto& tricks = model.AddComponent<AnimatorEvent>();
+    tricks.SetCharacter(r.root->GetComponent<Character>());
+    tricks.SetAnimator(&animator);
+    tricks.SetReqBoardParent(&pivot.transform);
+    tricks.SetBoard(board);
+    r.racer->_anim = animator;
+    r.racer->model = r.rider->transform;
+}
+
+// An inflatable ring half out of the water over each lane, the racers ride through its arch;
+// one volume spans both lanes at every height.
+void BuildGate(CourseContext& c, int index, float x, const MaterialPtr& ring) {
+    GameObject& gate = c.scene.CreateObject("TrickGate" + std::to_string(index));
+    const float middle = (c.playerLaneZ + c.rivalLaneZ) * 0.5f;
+    const float span = std::abs(c.rivalLaneZ - c.playerLaneZ) + 12;
+    gate.transform.localPosition = {x, 0, middle};
+    auto& volume = gate.AddComponent<BoxCollider>();
+    volume.size = {3, 120, span};
+    volume.center = {0, 40, 0};
+    gate.AddComponent<InvokeTricksTrigger>();
+    for (float laneZ : {c.playerLaneZ, c.rivalLaneZ}) {
+        const float z = laneZ - middle;
+        AddVisual(c.scene, &gate, {.name = "Ring", .mesh = c.mesh.torus, .material = ring,
+                                   .position = {0, 1, z}, .scale = {18, 18, 18}, .eulerDegrees = {0, 0, 90}});
+    }
+}
+
+}  // namespace
+
+void BuildTricks(CourseContext& c) {
+    RigModel(c, c.player);
+    RigModel(c, c.rival);
+    const MaterialPtr ring = Toon("TrickRing", Color::Hex(0xFF5FA2), 0.7f);
+    int i = 0;
+    for (float x = kFirstGateX; x <= kLastGateX; x += kGateSpacing) BuildGate(c, i++, x, ring);
+}
+
+}  // namespace swell
