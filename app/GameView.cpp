@@ -37,7 +37,9 @@ void GameView::SetPointer(bool held, float x, float y) {
     const bool overlay = ads_ && ads_->Overlay().IsOpen();
     if (overlay || overlayPressed_) {
         // The overlay covers the game: a press is a tap on it, and the game sees no pointer.
-        if (held && !overlayPressed_ && overlay) {
+        // A hold that began on the game before the ad opened is no tap on the ad.
+        const bool continuing = overlayPressed_ || Input::IsHeld();
+        if (held && !continuing && overlay) {
             const float w = float(context_.Width()), h = float(context_.Height());
             if (w > 0 && h > 0) ads_->HandleTap(x / w, y / h);
         }
@@ -68,6 +70,11 @@ void GameView::Resize(int width, int height) {
 }
 
 void GameView::Step(float seconds) {
+    // An ad that opened under a held thumb takes the pointer from the game at once.
+    if (ads_ && ads_->Overlay().IsOpen() && Input::IsHeld()) {
+        overlayPressed_ = true;
+        Input::SetPointer(false, Input::X(), Input::Y());
+    }
     session_.loop.frameSeconds = seconds;
     session_.loop.Step();
 }

@@ -80,6 +80,21 @@ TEST_F(GameViewTest, WhileAFullScreenAdIsUpTheGameSeesNoPointerAndItsCloseContro
     Press(false, 0.5f, 0.6f);
 }
 
+TEST_F(GameViewTest, AnAdOpeningUnderAHeldThumbTakesThePointerUntilItIsLifted) {
+    int clicks = 0;
+    ads.OnInterstitialClickedEvent.Add([&](const AdInfo&) { ++clicks; });
+    Press(true, 0.5f, 0.6f);
+    ASSERT_TRUE(Input::IsHeld());
+    ShowInterstitial();
+    Press(true, 0.5f, 0.6f);   // still holding, not moving
+    EXPECT_FALSE(Input::IsHeld()) << "the game under the ad lets go";
+    Press(false, 0.5f, 0.6f);
+    Press(true, 0.5f, 0.6f);   // a new tap on the ad
+    Press(false, 0.5f, 0.6f);
+    ads.Update(0.1f);
+    EXPECT_EQ(clicks, 1) << "only the tap that began on the ad is a click on it";
+}
+
 TEST_F(GameViewTest, LosingFocusPausesAndRegainingItRestoresTheTimeScaleItHad) {
     Time::SetTimeScale(0.5f);   // the game had slowed time itself
     Press(true, 0.5f, 0.6f);
