@@ -134,9 +134,37 @@ TEST_P(OffscreenFrame, DrawCallsAreOnePerMeshAndBlendModeNotPerObject) {
     r->DrawMesh(MeshId{}, Mat4{}, {});   // a null mesh draws nothing
     Finish();
     EXPECT_EQ(last.drawCalls, 4) << "boxes, spheres, transparent boxes, particles";
-    EXPECT_EQ(last.meshInstances, 360);
+    EXPECT_EQ(last.meshInstances + last.culledInstances, 360) << "each object drawn, or outside the view";
     EXPECT_EQ(last.particles, 100);
-    EXPECT_EQ(last.triangles, 310 * 12 + 50 * int(MakeSphere(0.5f, 8, 6).TriangleCount()));
+    EXPECT_LE(last.triangles, 310 * 12 + 50 * int(MakeSphere(0.5f, 8, 6).TriangleCount()));
+}
+
+TEST_P(OffscreenFrame, MeshesOutsideTheViewAreNotDrawnAndOnesAtItsEdgeAre) {
+    MeshId box = Mesh(MakeBox());
+    struct Case {
+        const char* where;
+        Vec3 at;
+        bool drawn;
+    };
+    // The camera at (0, 2, 8) looks at (0, 1, 0): at that depth the view is about 2.1 wide
+    // each side of the centre; the unit box reaches 0.5 from its centre.
+    const Case cases[] = {
+        {"in front", {0, 1, 0}, true},
+        {"behind the camera", {0, 1, 12}, false},
+        {"far to the left", {-30, 1, 0}, false},
+        {"high above", {0, 40, 0}, false},
+        {"beyond the far plane", {0, 1, -600}, false},
+        {"its centre just outside the left edge, an edge inside", {-2.5f, 1, 0}, true},
+    };
+    for (const Case& c : cases) {
+        ctx->BeginFrame();
+        r->SetSky({});
+        r->BeginFrame(ctx->Width(), ctx->Height(), Camera());
+        r->DrawMesh(box, Translation(c.at), {.color = {1, 0, 0, 1}});
+        Finish();
+        EXPECT_EQ(last.meshInstances, c.drawn ? 1 : 0) << c.where;
+        EXPECT_EQ(last.culledInstances, c.drawn ? 0 : 1) << c.where;
+    }
 }
 
 TEST_P(OffscreenFrame, TheFullSampleRaceFrameStaysUnderTheDrawCallBudget) {
@@ -150,7 +178,8 @@ TEST_P(OffscreenFrame, TheFullSampleRaceFrameStaysUnderTheDrawCallBudget) {
         ctx->EndFrame();
         EXPECT_LT(s.drawCalls, 60);
         EXPECT_LE(s.drawCalls, 16) << "sky, one call per mesh, particles, UI";
-        EXPECT_GT(s.meshInstances, 150);
+        EXPECT_GT(s.meshInstances + s.culledInstances, 150);
+        EXPECT_GT(s.meshInstances, 30);
         EXPECT_GT(DistinctColors(img), 150);
     }
 }

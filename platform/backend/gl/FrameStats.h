@@ -5,7 +5,8 @@ namespace swell::gl {
 
 struct FrameStats {
     int drawCalls = 0;       // glDraw* calls issued this frame, every pass included
-    int meshInstances = 0;   // toon-lit mesh instances
+    int meshInstances = 0;   // toon-lit mesh instances drawn
+    int culledInstances = 0; // mesh instances outside the view, not drawn
     int triangles = 0;       // mesh triangles (instances x triangles)
     int particles = 0;
     int uiQuads = 0;

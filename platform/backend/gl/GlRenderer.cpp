@@ -1,5 +1,7 @@
 #include "platform/backend/gl/GlRenderer.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace swell::gl {
@@ -72,6 +74,16 @@ void GlRenderer::BeginFrame(int width, int height, const FrameView& view) {
     width_ = width;
     height_ = height;
     view_ = view;
+    // Frustum planes from the rows of projection * view (Gribb and Hartmann).
+    const Mat4 vp = view.projection * view.view;
+    for (int i = 0; i < 6; ++i) {
+        const int r = i / 2;
+        const float sign = i % 2 ? -1.0f : 1.0f;   // left/right, bottom/top, near/far
+        Vec4 p{vp(3, 0) + sign * vp(r, 0), vp(3, 1) + sign * vp(r, 1), vp(3, 2) + sign * vp(r, 2), vp(3, 3) + sign * vp(r, 3)};
+        const float len = std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
+        frustum_[i] = len > 0 ? Vec4{p.x / len, p.y / len, p.z / len, p.w / len} : p;
+    }
+    culled_ = 0;
     glViewport(0, 0, width, height);
     glDepthMask(GL_TRUE);
     glClearColor(view.clearColor.r, view.clearColor.g, view.clearColor.b, 1.0f);
@@ -80,13 +92,25 @@ void GlRenderer::BeginFrame(int width, int height, const FrameView& view) {
 }
 
 void GlRenderer::DrawMesh(MeshId id, const Mat4& model, const ToonMaterial& material) {
-    if (const MeshSlot* slot = Resolve(id)) toon_.Add(slot->gpu, slot->triangles, model, material);
+    const MeshSlot* slot = Resolve(id);
+    if (!slot) return;
+    float scale2 = 0;
+    for (int c = 0; c < 3; ++c)
+        scale2 = std::max(scale2, model(0, c) * model(0, c) + model(1, c) * model(1, c) + model(2, c) * model(2, c));
+    const float radius = std::sqrt(scale2) * slot->gpu.BoundingRadius();
+    const Vec3 centre{model(0, 3), model(1, 3), model(2, 3)};
+    for (const Vec4& p : frustum_)
+        if (p.x * centre.x + p.y * centre.y + p.z * centre.z + p.w < -radius) {
+            ++culled_;
+            return;
+        }
+    toon_.Add(slot->gpu, slot->triangles, model, material);
 }
 
 void GlRenderer::DrawStatsOverlay(Vec2 at, float sizePx) {
     char text[128];
-    std::snprintf(text, sizeof text, "draw calls %d\nmeshes %d  tris %d\nparticles %d  ui %d", last_.drawCalls,
-                  last_.meshInstances, last_.triangles, last_.particles, last_.uiQuads);
+    std::snprintf(text, sizeof text, "draw calls %d\nmeshes %d (+%d culled)  tris %d\nparticles %d  ui %d", last_.drawCalls,
+                  last_.meshInstances, last_.culledInstances, last_.triangles, last_.particles, last_.uiQuads);
     Vec2 size = ui_.MeasureText(text, sizePx);
     ui_.DrawRect({.rect = {at.x - 8, at.y - 6, size.x + 16, size.y + 12}, .color = {0, 0, 0, 0.45f}, .cornerRadiusPx = 8});
     ui_.DrawText(text, at, {.sizePx = sizePx, .color = {1, 1, 1, 1}});
@@ -94,6 +118,7 @@ void GlRenderer::DrawStatsOverlay(Vec2 at, float sizePx) {
 
 const FrameStats& GlRenderer::EndFrame() {
     FrameStats stats;
+    stats.culledInstances = culled_;
     if (created_) {
         toon_.Flush(view_, false, stats);
         skyPass_.Draw(sky_, height_, stats);

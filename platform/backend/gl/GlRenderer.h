@@ -4,6 +4,10 @@
 // are batched by mesh (and blend mode) and drawn instanced, so a frame costs a handful of
 // draw calls however many objects it shows (llvmpipe and phones pay per draw call).
 //
+// Meshes wholly outside the view (bounding sphere against the six frustum planes) are
+// dropped at DrawMesh: llvmpipe shades vertices on the calling thread, and most of a level's
+// objects sit ahead of or behind the camera.
+//
 // Create it after the context and destroy it before the context: it owns GL objects.
 #pragma once
 #include <cstdint>
@@ -81,6 +85,8 @@ private:
     UiBatch ui_;
     SkyGradient sky_;
     FrameView view_;
+    Vec4 frustum_[6];   // this frame's planes, world space, inside where dot(plane, p) >= 0
+    int culled_ = 0;    // meshes dropped this frame
     FrameStats last_;
     int width_ = 0, height_ = 0;
 };
