@@ -1,5 +1,7 @@
 #include "app/GameView.h"
 
+#include <algorithm>
+
 #include "app/HeadlessRunner.h"
 #include "platform/ads/LocalAdNetwork.h"
 #include "platform/backend/gl/AdOverlayLayer.h"
@@ -67,6 +69,11 @@ void GameView::Resize(int width, int height) {
     if (width <= 0 || height <= 0) return;
     Screen::SetDisplaySize(width, height);
     Canvas::screenSize = {float(width), float(height)};
+}
+
+float GameView::FrameSecondsFor(double measuredSeconds) {
+    if (!(measuredSeconds > 0)) return 1.0f / 60.0f;
+    return float(std::min(measuredSeconds, double(Time::MaximumDeltaTime())));
 }
 
 void GameView::Step(float seconds) {

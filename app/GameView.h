@@ -39,6 +39,10 @@ public:
     // The target's new size in pixels.
     void Resize(int width, int height);
 
+    // A measured wall-clock frame time made fit to step: a stall (a dragged window, a
+    // background tab) steps one frame of the engine's longest frame time, and a frame that
+    // measured nothing steps a nominal 1/60 s.
+    static float FrameSecondsFor(double measuredSeconds);
     // One frame of `seconds` (unscaled): input, the scene's frame, drawing into the bound
     // target when drawing is on. The frame is left unpresented (the caller may read it back).
     void Step(float seconds);

@@ -130,8 +130,7 @@ int RunWindow(const WindowOptions& options, std::ostream& err) {
             const Clock::time_point now = Clock::now();
             const float seconds = std::chrono::duration<float>(now - last).count();
             last = now;
-            // The first frame and frames after a stall (a dragged window) step one nominal frame.
-            view.Step(seconds > 0 && seconds < 0.25f ? seconds : 1.0f / 60.0f);
+            view.Step(GameView::FrameSecondsFor(seconds));
             context->EndFrame();
             if (vsync == 0 && Application::TargetFrameRate() > 0) {
                 const auto budget = std::chrono::duration<double>(1.0 / Application::TargetFrameRate());

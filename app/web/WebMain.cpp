@@ -160,8 +160,7 @@ void Frame() {
     const double seconds = (now - g.lastMs) / 1000.0;
     g.lastMs = now;
     FitCanvas();
-    // A frame after a stall (a background tab) steps one nominal frame.
-    g.view->Step(seconds > 0 && seconds < 0.25 ? float(seconds) : 1.0f / 60.0f);
+    g.view->Step(GameView::FrameSecondsFor(seconds));
     g.context->EndFrame();
     SyncAfterSave();
 }

@@ -113,16 +113,20 @@ test('a tap starts the level and holding raises the player\'s wave', async () =>
   const resting = await page.evaluate(() => window.swellTest.playerWaveHeight());
   const thumb = await canvasPoint(0.5, 0.6);
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: thumb.x, y: thumb.y }] });
+  // Held for a second and a half, longer on a slow machine (up to 6 s) until the wave is up.
   const held = [];
-  for (let i = 0; i < 15; ++i) {
+  const startMs = Date.now();
+  while (Date.now() - startMs < 6000) {
     await page.waitForTimeout(100);
     held.push(await page.evaluate(() => window.swellTest.playerWaveHeight()));
+    if (Date.now() - startMs >= 1500 && held[held.length - 1] > resting + 3) break;
   }
   await page.screenshot({ path: shotPath });
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   const top = Math.max(...held);
-  assert.ok(top > resting + 3, `holding for 1.5 s raises the wave: ${resting.toFixed(2)} -> ${top.toFixed(2)}`);
-  assert.ok(held[held.length - 1] >= held[2], `the wave keeps rising while held: ${held.map((h) => h.toFixed(1)).join(' ')}`);
+  const trace = held.map((h) => h.toFixed(1)).join(' ');
+  assert.ok(top > resting + 3, `holding raises the wave: ${resting.toFixed(2)} -> ${top.toFixed(2)} (${trace})`);
+  assert.ok(held[held.length - 1] > held[1], `the wave keeps rising while held: ${trace}`);
   await page.waitForTimeout(1500);
   const released = await page.evaluate(() => window.swellTest.playerWaveHeight());
   assert.ok(released < top, `letting go runs the wave down: ${top.toFixed(2)} -> ${released.toFixed(2)}`);
