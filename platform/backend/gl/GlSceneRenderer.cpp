@@ -84,6 +84,11 @@ constexpr float kDegToRad = 3.14159265f / 180.0f;
 // Spheres whose on-screen radius is under this many pixels use the coarse sphere.
 constexpr float kCoarseSpherePixels = 24.0f;
 
+// Curve samples between column centres: about 240 along a strip keep a hump smooth; more
+// only cost vertices, which llvmpipe shades on the drawing thread (a strip is rebuilt and
+// uploaded whenever its heights change, which is every frame of a race).
+int StripSamplesPerColumn(size_t columns) { return std::clamp(240 / int(std::max<size_t>(columns, 1)), 1, 4); }
+
 float MaxAxisScale(const Mat4& m) {
     float s2 = 0;
     for (int c = 0; c < 3; ++c) s2 = std::max(s2, m(0, c) * m(0, c) + m(1, c) * m(1, c) + m(2, c) * m(2, c));
@@ -178,7 +183,8 @@ MeshId GlSceneRenderer::ResolveStrip(const HeightStripRenderer& r) {
     if (!c.strip || c.columns != heights.size()) {
         if (c.id) renderer_.DestroyMesh(c.id);
         c.strip = std::make_unique<WaveStrip>(WaveStripDef{.columns = int(heights.size()), .columnWidth = r.columnSpacing,
-                                                           .depth = r.depth, .baseY = r.baseY});
+                                                           .depth = r.depth, .baseY = r.baseY,
+                                                           .samplesPerColumn = StripSamplesPerColumn(heights.size())});
         c.id = renderer_.CreateMesh(c.strip->Build(heights), true);
         c.columns = heights.size();
         c.version = r.version();
