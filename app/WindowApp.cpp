@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <ostream>
 #include <thread>
 
@@ -24,6 +25,11 @@ struct WindowState {
     GLFWwindow* window = nullptr;
     bool held = false;
 };
+
+// Ctrl+C or a kill ends the game like closing its window: the loop stops and the progress
+// store and the analytics buffer are written before the process goes.
+volatile std::sig_atomic_t g_stopRequested = 0;
+void OnStopSignal(int) { g_stopRequested = 1; }
 
 WindowState* StateOf(GLFWwindow* w) { return static_cast<WindowState*>(glfwGetWindowUserPointer(w)); }
 
@@ -120,7 +126,11 @@ int RunWindow(const WindowOptions& options, std::ostream& err) {
         using Clock = std::chrono::steady_clock;
         Clock::time_point last = Clock::now();
         int vsync = -1;
-        for (int frame = 0; !context->ShouldClose() && (options.frames <= 0 || frame < options.frames); ++frame) {
+        g_stopRequested = 0;
+        auto previousInt = std::signal(SIGINT, OnStopSignal);
+        auto previousTerm = std::signal(SIGTERM, OnStopSignal);
+        for (int frame = 0; !context->ShouldClose() && !g_stopRequested && (options.frames <= 0 || frame < options.frames);
+             ++frame) {
             // The game asks for a frame rate and vsync (60 fps without vsync): honour both.
             if (Application::VSyncCount() != vsync) {
                 vsync = Application::VSyncCount();
@@ -137,6 +147,8 @@ int RunWindow(const WindowOptions& options, std::ostream& err) {
                 std::this_thread::sleep_until(now + std::chrono::duration_cast<Clock::duration>(budget));
             }
         }
+        std::signal(SIGINT, previousInt);
+        std::signal(SIGTERM, previousTerm);
         glfwSetWindowUserPointer(w, nullptr);
     }
     context.reset();
