@@ -60,9 +60,13 @@ void DrawAdOverlay(UiBatch& ui, const AdOverlay& overlay, int width, int height)
         const float icon = std::min(card.w, card.h) * 0.38f;
         ui.DrawSprite({.sprite = UiSprite::AdVideo, .rect = {card.x + (card.w - icon) * 0.5f, card.y + card.h * 0.14f, icon, icon},
                        .color = {1, 1, 1, 1}});
-        ui.DrawText(overlay.title.empty() ? "Advertisement" : overlay.title,
-                    Rect{card.x, card.y + card.h * 0.62f, card.w, card.h * 0.2f},
-                    {.sizePx = 40 * u, .color = {1, 1, 1, 1}, .align = TextAlign::Center, .verticalAlign = TextVAlign::Middle});
+        // The title shrinks to the card's width (with a margin) rather than running off the screen.
+        const std::string title = overlay.title.empty() ? std::string("Advertisement") : overlay.title;
+        float titleSize = 40 * u;
+        const float titleWidth = ui.MeasureText(title, titleSize).x;
+        if (titleWidth > card.w * 0.9f) titleSize *= card.w * 0.9f / titleWidth;
+        ui.DrawText(title, Rect{card.x, card.y + card.h * 0.62f, card.w, card.h * 0.2f},
+                    {.sizePx = titleSize, .color = {1, 1, 1, 1}, .align = TextAlign::Center, .verticalAlign = TextVAlign::Middle});
         // The countdown under the card.
         const int secs = int(std::ceil(std::max(0.0f, overlay.secondsLeft)));
         if (overlay.kind == AdOverlayKind::Rewarded)
