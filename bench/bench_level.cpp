@@ -4,7 +4,9 @@
 // - Only the frame itself goes into the counters (engine + game logic, no window); the bot's decision and
 //   the pointer update between frames are not.
 // Counters: median_ns (median frame), p99_ns, allocs_per_frame and alloc_frames (frames with
-// any allocation) after the first second, frames (per level).
+// any allocation) after the first second, frames (per level); of the allocations after the
+// first second, race_allocs_per_frame while no racer has crossed the finish and
+// end_allocs_per_level from the crossing frame on (finish effects, the beach, the outcome).
 #include <algorithm>
 #include <chrono>
 #include <vector>
@@ -32,6 +34,7 @@ void BM_LevelFrame(benchmark::State& state) {
     TelemetryManager::UseSdk(nullptr);
     std::vector<double> frameNs;
     long long allocations = 0, measuredFrames = 0, allocFrames = 0, levelFrames = 0;
+    long long raceAllocations = 0, raceFrames = 0, endAllocations = 0;
     uint64_t seed = 1;
     for (auto _ : state) {
         state.PauseTiming();
@@ -48,6 +51,7 @@ void BM_LevelFrame(benchmark::State& state) {
         state.ResumeTiming();
         while (lc && !lc->outcomeApplied() && Time::Now() - start < 240) {
             session.loop.SetPointer(bot.Decide(session.loop.frameSeconds));
+            const bool racing = !lc->gameOver;   // this frame may be the crossing: it counts as the end
             const long long before = bench::Allocations();
             const auto t0 = std::chrono::steady_clock::now();
             session.loop.Step();
@@ -59,6 +63,13 @@ void BM_LevelFrame(benchmark::State& state) {
                 allocations += made;
                 allocFrames += made > 0;
                 ++measuredFrames;
+                const bool crossedNow = lc && lc->gameOver;
+                if (racing && !crossedNow) {
+                    raceAllocations += made;
+                    ++raceFrames;
+                } else {
+                    endAllocations += made;
+                }
             }
         }
     }
@@ -69,6 +80,8 @@ void BM_LevelFrame(benchmark::State& state) {
     state.counters["allocs_per_frame"] = measuredFrames ? double(allocations) / double(measuredFrames) : 0;
     state.counters["alloc_frames"] = double(allocFrames);
     state.counters["frames"] = double(levelFrames) / double(state.iterations());
+    state.counters["race_allocs_per_frame"] = raceFrames ? double(raceAllocations) / double(raceFrames) : 0;
+    state.counters["end_allocs_per_level"] = double(endAllocations) / double(state.iterations());
     Store::Use(nullptr);
 }
 BENCHMARK(BM_LevelFrame)->Iterations(5)->Unit(benchmark::kMillisecond);

@@ -16,7 +16,19 @@ void Pool::OnCreate() {
     if (!Template) Log::Error("pool without a template: it hands out nothing", &gameObject());
     // Reuse never reallocates below this.
     _cashedObjects.reserve(size_t(std::max(prewarmCount, 32)));
-    for (int i = 0; i < prewarmCount && Template; ++i) CashObject(CloneTemplate());
+    if (prewarmCount <= 0 || !Template) return;
+    // Prewarmed copies wait in the cache but stay active (at the template's place, out of
+    // sight) through the first frame, so that their first-frame calls (props that paint
+    // themselves then, for one) run now and not when a copy is first handed out in play.
+    for (int i = 0; i < prewarmCount; ++i) _cashedObjects.emplace_back(CloneTemplate());
+    Ref<Pool> self(this);
+    CallLater(
+        [self] {
+            if (Pool* pool = self.Get())
+                for (const Ref<GameObject>& r : pool->_cashedObjects)
+                    if (GameObject* o = r.Get()) o->SetActive(false);
+        },
+        0);
 }
 
 Transform* Pool::Parent() const { return _parent.Get(); }

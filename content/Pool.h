@@ -27,7 +27,7 @@ public:
     bool isEnabled = true;           // false: hands out nothing
     Ref<GameObject> Template;        // what is cloned
     bool randomRotation = false;     // read by the scenery generator, not by the pool
-    int prewarmCount = 0;            // copies cloned into the cache on creation
+    int prewarmCount = 0;            // copies cloned into the cache on creation (inactive from the end of the first frame)
 
     bool IsBothWaves() const { return isBothWaves; }
 

@@ -41,7 +41,7 @@ public:
 
 private:
     float onObstacleLastTime = 0;
-    EffectCopies coinEffects_{8};
+    EffectCopies coinEffects_{16};   // a sparkle plays 1 s: dense arcs keep many busy
     EffectCopies obstacleEffects_{4};
 };
 

@@ -13,9 +13,9 @@ namespace swell {
 
 namespace {
 
-// Pick-up and hit effect copies each racer makes on its first frame, so play clones none
-// (a coin arc's five sparkles and a hit overlap at most this much).
-constexpr int kEffectPrewarm = 6;
+// Pick-up and hit effect copies each racer makes on its first frame (as many as it keeps), so
+// play clones none.
+constexpr int kEffectPrewarm = 16;
 
 RacerRig FindRig(Transform* rootNode) {
     RacerRig r;

@@ -1,7 +1,8 @@
 // The opponent-tint trigger just past the start line, across both lanes: the first racer
 // through it fades the rival's wave to the player's wave colours, hides the rival's side
-// waves and lets the rival, which waits a little raised on its wave in the menu, glide down
-// to the sea. Racers reach it within the first second of play.
+// waves and brings the rival's root to height 0 (where it already rides: a root raised at the
+// start would stay raised in its wave, whose columns keep the height they started at).
+// Racers reach it within the first second of play.
 #include "content/EnemyMaterialColorChanger.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/HeightStripRenderer.h"
@@ -11,7 +12,6 @@ namespace swell {
 
 namespace {
 constexpr float kTriggerX = 7;           // past the riders' volumes at the start
-constexpr float kRivalStartHeight = 2.5f;
 constexpr float kFadesPerSecond = 1.5f;
 }  // namespace
 
@@ -28,7 +28,6 @@ void BuildOpponentTint(CourseContext& c) {
     changer.enemyWave.emplace_back(c.rival.wave);
     changer.playerWaveExp = c.player.wave;
     for (Renderer* r : c.rival.sideWaves) changer.sideWaves.emplace_back(r);
-    c.rival.root->transform.localPosition.y = kRivalStartHeight;
 }
 
 }  // namespace swell

@@ -24,7 +24,7 @@ namespace {
 
 constexpr float kTemplateX = -1000;     // never-placed copies wait far behind the start
 constexpr float kStripOffset = 22;      // from a racer's lane outward
-constexpr int kPropPrewarm = 14;        // per pool: more than a strip holds of one kind at once
+constexpr int kPropPrewarm = 18;        // per pool: more than a strip holds of one kind at once
 
 struct SceneryLook {
     MaterialPtr sand = Toon("Sand", Color::Hex(0xF4DDA6), 0.78f);
@@ -170,10 +170,10 @@ void BuildShark(CourseContext& c, const SceneryLook& look, int index, Vector3 at
 void BuildSharks(CourseContext& c, const SceneryLook& look) {
     struct Spot { float x; float z; float height; };
     const float outer = c.playerLaneZ - (c.rivalLaneZ - c.playerLaneZ) * 0.6f;
-    // In a lane the leap tops out just above a low wave; beside the lanes they leap high.
+    // In a lane the leap reaches a surfer who rides low; beside the lanes they leap high.
     const Spot spots[] = {
-        {560, outer, 7},          {900, c.rivalLaneZ, 3.2f}, {1380, c.playerLaneZ, 3.2f},
-        {1700, outer, 7},         {2150, c.rivalLaneZ, 3.2f}, {2600, c.playerLaneZ, 3.2f},
+        {560, outer, 7},          {900, c.rivalLaneZ, 6}, {1380, c.playerLaneZ, 6},
+        {1700, outer, 7},         {2150, c.rivalLaneZ, 6}, {2600, c.playerLaneZ, 6},
         {3000, outer, 7},
     };
     int i = 0;
