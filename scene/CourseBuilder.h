@@ -5,7 +5,7 @@
 //   scenery     decoration strips on both sides, sharks that leap, a plane that flies over
 //   tint        the opponent-tint trigger near the start
 //   level end   the control trigger and the beach beyond the finish, the end-panel captions
-// Objects it adds, by name: "Player1Model/Pivot" (and the rival's), "TrickGate<i>",
+// Objects it adds, by name: "Player1Model/Pivot" with "BoardHand" (and the rival's), "TrickGate<i>",
 // "<racer>SideWaves" with "<racer>SideWave<i>", "DecorLeft"/"DecorRight" (generators and their
 // pools of "Palm", "Turtle", "Umbrella"), the "EndSand" template, "SharkHolder<i>" with
 // "Shark", "Plane", "OpponentTint", "Finish/ControlTrigger", "Beach", "BeachProps",

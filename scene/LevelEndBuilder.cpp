@@ -77,8 +77,8 @@ void BuildBeach(CourseContext& c) {
         if (s.palm) {
             AddVisual(c.scene, &prop, {.name = "Trunk", .mesh = c.mesh.cylinder, .material = trunk,
                                        .position = {0.6f, 4.5f, 0}, .scale = {0.9f, 9, 0.9f}, .eulerDegrees = {0, 0, -9}});
-            AddVisual(c.scene, &prop, {.name = "Leaves", .mesh = c.mesh.cone, .material = leaves,
-                                       .position = {1.3f, 9, 0}, .scale = {7, 2.2f, 7}});
+            AddVisual(c.scene, &prop, {.name = "Leaves", .mesh = c.mesh.sphere, .material = leaves,
+                                       .position = {1.4f, 9.2f, 0}, .scale = {8, 1.8f, 8}, .eulerDegrees = {0, 0, -6}});
         } else {
             AddVisual(c.scene, &prop, {.name = "Pole", .mesh = c.mesh.cylinder, .material = pole,
                                        .position = {0, 2.5f, 0}, .scale = {0.25f, 5, 0.25f}});

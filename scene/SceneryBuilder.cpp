@@ -75,7 +75,7 @@ GameObject& BuildPalm(CourseContext& c, const SceneryLook& look, float z) {
     PropBuilder b(c, "Palm", z, 0, Vector3::One(), {8, 16, 16});
     b.Part("Islet", c.mesh.sphere, look.sand, {0, -0.6f, 0}, {11, 2.4f, 9});
     c.themes.themed.push_back(&b.Part("Trunk", c.mesh.cylinder, look.trunk, {0.6f, 4.2f, 0}, {0.9f, 9, 0.9f}, {0, 0, -9}));
-    c.themes.themed.push_back(&b.Part("Leaves", c.mesh.cone, look.leaves, {1.3f, 8.6f, 0}, {7, 2.2f, 7}));
+    c.themes.themed.push_back(&b.Part("Leaves", c.mesh.sphere, look.leaves, {1.4f, 8.8f, 0}, {8, 1.8f, 8}, {0, 0, -6}));
     return b.root;
 }
 

@@ -16,10 +16,11 @@ void BuildRing(CourseContext& c, RacerRig& r, float outward, const MaterialPtr& 
     GameObject& node = c.scene.CreateObject(r.root->name + "SideWaves", r.root);
     SideWaveController::Def def;
     def.controller = r.racer;
-    def.waveScaleMod = 14;          // a run-down of 2 s makes a piece about 10 long and 6 wide
+    // A short pump leaves a ripple 6 long; a run-down of 1 s a swell about 27 long and 9 wide.
+    def.waveScaleMod = 40;
     def.yScaleConst = 5;
-    def.posOffset = {-5, -1.2f, outward * 8.5f};
-    def.xScaleStrechFactor = 1.6f;
+    def.posOffset = {-6, -1.0f, outward * 7};
+    def.xScaleStrechFactor = 3;
     for (int i = 0; i < kPiecesPerRing; ++i) {
         GameObject& piece = AddVisual(c.scene, nullptr, {.name = r.root->name + "SideWave" + std::to_string(i),
                                                          .mesh = c.mesh.sphere, .material = foam,
@@ -33,7 +34,7 @@ void BuildRing(CourseContext& c, RacerRig& r, float outward, const MaterialPtr& 
 }  // namespace
 
 void BuildSideWaves(CourseContext& c) {
-    const MaterialPtr foam = Toon("SideWaveFoam", Color::Hex(0xE6F7FF), 0.8f);
+    const MaterialPtr foam = Toon("SideWaveFoam", Color::Hex(0xC4F4FF), 0.8f);
     // Outward: away from the other lane.
     const float playerSide = c.playerLaneZ <= c.rivalLaneZ ? -1.0f : 1.0f;
     BuildRing(c, c.player, playerSide, foam);

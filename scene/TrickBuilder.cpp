@@ -3,9 +3,9 @@
 //
 // The model is rearranged for the clips: its parts go under a "Pivot" node at the surfer's
 // centre, so spins and flips turn about the middle of the body; the model node itself only
-// lifts (the jump), and the board belongs under the pivot. The racer's climb and descent
-// poses turn the rider instead of the model, so they never undo the finish pose (the racer
-// goes on setting its pose every frame after the finish).
+// lifts (the jump); the board belongs under a hand on the pivot; the crown moves under the model. The
+// racer's climb and descent poses turn the rider instead of the model, so they never undo
+// the finish pose (the racer goes on setting its pose every frame after the finish).
 #include "platform/core/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Animator.h"
@@ -21,7 +21,8 @@ namespace swell {
 
 namespace {
 
-constexpr float kPivotHeight = 2.2f;   // the surfer's centre above the model node (its feet)
+constexpr float kPivotHeight = 2.7f;   // the surfer's centre above the model node (its feet)
+const Vector3 kBoardHandPosition{-2.2f, -0.4f, 0};   // from the pivot: beside the surfer
 // Trick gates: from this x, every so far, never beyond the shortest course.
 constexpr float kFirstGateX = 320;
 constexpr float kGateSpacing = 430;
@@ -36,15 +37,23 @@ void RigModel(CourseContext& c, RacerRig& r) {
     for (Transform* t : model.transform.children())
         if (t != &pivot.transform) parts.push_back(t);
     for (Transform* t : parts) t->SetParent(&pivot.transform, true);
+    // The board belongs to a hand beside the surfer, turned so that the board's finish pose
+    // (flat at 45 degrees in its parent's frame) stands it on its tail at the surfer's side.
+    GameObject& hand = c.scene.CreateObject("BoardHand", &pivot);
+    hand.transform.localPosition = kBoardHandPosition;
+    hand.transform.localRotation = Quaternion::Euler(0, 0, 90);
     Transform* board = pivot.transform.Find("Board");
-    if (!board) Log::Error("course: " + model.name + " has no \"Board\": the board stays put", &model);
+    if (board) board->SetParent(&hand.transform, true);
+    else Log::Error("course: " + model.name + " has no \"Board\": the board stays put", &model);
+    // The crown rides over the head: it follows the jumps and the lift of the finish pose.
+    if (GameObject* crown = r.racer->Crown.Get()) crown->transform.SetParent(&model.transform, true);
 
     auto& animator = model.AddComponent<Animator>();
     animator.controller = SurferAnimations();
     auto& tricks = model.AddComponent<AnimatorEvent>();
     tricks.SetCharacter(r.root->GetComponent<Character>());
     tricks.SetAnimator(&animator);
-    tricks.SetReqBoardParent(&pivot.transform);
+    tricks.SetReqBoardParent(&hand.transform);
     tricks.SetBoard(board);
     r.racer->_anim = animator;
     r.racer->model = r.rider->transform;
@@ -64,7 +73,7 @@ void BuildGate(CourseContext& c, int index, float x, const MaterialPtr& ring) {
     for (float laneZ : {c.playerLaneZ, c.rivalLaneZ}) {
         const float z = laneZ - middle;
         AddVisual(c.scene, &gate, {.name = "Ring", .mesh = c.mesh.torus, .material = ring,
-                                   .position = {0, 1, z}, .scale = {18, 18, 18}, .eulerDegrees = {0, 0, 90}});
+                                   .position = {0, 1, z}, .scale = {13, 5, 13}, .eulerDegrees = {0, 0, 90}});
     }
 }
 
