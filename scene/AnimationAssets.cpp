@@ -15,9 +15,14 @@ namespace {
 
 using nlohmann::json;
 
-std::shared_ptr<const AnimatorController>& Current() {
-    static std::shared_ptr<const AnimatorController> controller;
-    return controller;
+struct Loaded {
+    std::shared_ptr<const AnimatorController> controller;
+    std::string directory;   // where it was read from; empty when a test put it in place
+};
+
+Loaded& Current() {
+    static Loaded loaded;
+    return loaded;
 }
 
 // Reads a field of the expected kind; a wrong kind throws with the field's name.
@@ -185,21 +190,25 @@ std::shared_ptr<const AnimatorController> ParseAnimatorController(const std::str
 }
 
 std::shared_ptr<const AnimatorController> SurferAnimations() {
-    std::shared_ptr<const AnimatorController>& c = Current();
-    if (c) return c;
-    const std::string path = AssetDirectory() + "/animations.json";
+    Loaded& c = Current();
+    // Read again when the game's asset folder changed since (tests, tuning runs).
+    if (c.controller && (c.directory.empty() || c.directory == AssetDirectory())) return c.controller;
+    c.directory = AssetDirectory();
+    const std::string path = c.directory + "/animations.json";
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         Log::Error("assets: can't read " + path + ", using still surfers");
-        c = SurferAnimatorSkeleton();
-        return c;
+        c.controller = SurferAnimatorSkeleton();
+        return c.controller;
     }
     std::ostringstream s;
     s << in.rdbuf();
-    c = ParseAnimatorController(s.str(), path);
-    return c;
+    c.controller = ParseAnimatorController(s.str(), path);
+    return c.controller;
 }
 
-void UseSurferAnimations(std::shared_ptr<const AnimatorController> controller) { Current() = std::move(controller); }
+void UseSurferAnimations(std::shared_ptr<const AnimatorController> controller) {
+    Current() = {std::move(controller), std::string()};
+}
 
 }  // namespace swell

@@ -11,7 +11,8 @@
 
 namespace swell {
 
-// The controller every surfer model uses: loaded from AssetDirectory() on first use.
+// The controller every surfer model uses: loaded from AssetDirectory() on first use (and again
+// when that folder has changed).
 std::shared_ptr<const AnimatorController> SurferAnimations();
 // Replaces what SurferAnimations gives (tests); nullptr loads the file again on next use.
 void UseSurferAnimations(std::shared_ptr<const AnimatorController> controller);
