@@ -150,6 +150,8 @@ std::shared_ptr<const LevelSceneConfig> ParseLevelSceneConfig(const std::string&
     r.Read("cleanerOffsetX", c->cleanerOffsetX);
     r.Read("cameraOffset", c->cameraOffset);
     r.Read("cameraPitchDegrees", c->cameraPitchDegrees);
+    r.Read("cameraYawDegrees", c->cameraYawDegrees);
+    r.Read("cameraFovDegrees", c->cameraFovDegrees);
     r.Read("cameraXOffset", c->cameraXOffset);
     r.Read("coinsPerArc", c->coinsPerArc);
     r.Read("coinArcLength", c->coinArcLength);

@@ -43,6 +43,8 @@ struct LevelSceneConfig {
     float cleanerOffsetX = -160;   // cleaner behind the player, beyond the rival's lag
     Vector3 cameraOffset{-34, 21, 4};   // from the player's rider before play starts
     float cameraPitchDegrees = 18;
+    float cameraYawDegrees = 90;   // 90 looks straight along the course (+x)
+    float cameraFovDegrees = 60;   // vertical field of view
     float cameraXOffset = 17.7f;   // the camera moves this much closer when play starts
     int coinsPerArc = 5;
     float coinArcLength = 24;      // along x

@@ -26,9 +26,13 @@
 #include "racers/PlayerRoot.h"
 #include "racers/WaveRider.h"
 #include "scene/CoinArc.h"
+#include "scene/CourseBuilder.h"
 #include "scene/LevelAssets.h"
+#include "scene/LevelLook.h"
 #include "scene/LevelSceneUi.h"
 #include "scene/SceneKit.h"
+#include "scene/SeaFoam.h"
+#include "scene/WaveLook.h"
 #include "menus/MenuBuilders.h"
 #include "themes/ThemeInstaller.h"
 
@@ -38,28 +42,8 @@ namespace {
 
 // Templates sit far below the sea, so a copy that was never placed is never seen.
 constexpr Vector3 kTemplateHome{0, -500, 0};
+constexpr float kCoinRadius = 1.44f;   // world units: the coin's pick-up reach
 
-struct Palette {
-    MaterialPtr sea = Toon("Sea", Color::Hex(0x2FA7D8));
-    MaterialPtr playerWave = Toon("PlayerWave", Color::Hex(0x3CC8F0));
-    MaterialPtr rivalWave = Toon("RivalWave", Color::Hex(0x8F7BFF));
-    MaterialPtr skin = Toon("Skin", Color::Hex(0xF2C29B));
-    MaterialPtr playerSuit = Toon("PlayerSuit", Color::Hex(0xFF6A3D));
-    MaterialPtr playerBoard = Toon("PlayerBoard", Color::Hex(0xFFE14D));
-    MaterialPtr rivalSuit = Toon("RivalSuit", Color::Hex(0x7B4DFF));
-    MaterialPtr rivalBoard = Toon("RivalBoard", Color::Hex(0x4DFFC3));
-    MaterialPtr crown = Toon("Crown", Color::Hex(0xFFD23F));
-    MaterialPtr rock = Toon("Rock", Color::Hex(0x6E6A73));
-    MaterialPtr moss = Toon("Moss", Color::Hex(0x5E9E5A));
-    MaterialPtr buoy = Toon("Buoy", Color::Hex(0xFF3B3B));
-    MaterialPtr buoyBand = Toon("BuoyBand", Color::Hex(0xFFFFFF));
-    MaterialPtr bridge = Toon("Bridge", Color::Hex(0x9B6B43));
-    MaterialPtr bridgeRail = Toon("BridgeRail", Color::Hex(0xE8D5B0));
-    MaterialPtr coin = Toon("Coin", Color::Hex(0xFFC928), 0.7f);
-    MaterialPtr finishA = Toon("FinishA", Color::Hex(0xFFFFFF));
-    MaterialPtr finishB = Toon("FinishB", Color::Hex(0x222222));
-    MaterialPtr post = Toon("FinishPost", Color::Hex(0xFF4D8D));
-};
 
 class LevelSceneBuilder {
 public:
@@ -72,14 +56,16 @@ public:
         BuildEffectTemplates();
         BuildFinish();
         BuildLevelCreator();
-        player_ = BuildRacer("Player1", cfg_.playerLaneZ, true, mat_.playerSuit, mat_.playerBoard);
-        rival_ = BuildRacer("Rival", cfg_.rivalLaneZ, false, mat_.rivalSuit, mat_.rivalBoard);
+        player_ = BuildRacer("Player1", cfg_.playerLaneZ, true, PlayerOutfit());
+        rival_ = BuildRacer("Rival", cfg_.rivalLaneZ, false, RivalOutfit());
         player_.racer->tar = rival_.root->transform;
         rival_.racer->target = player_.root->transform;
         BuildCleaner();
         BuildSea();
         BuildCamera();
         BuildController();
+        // Tricks, side waves, scenery and hazards, the opponent's tint and the level end.
+        BuildCourse(scene_, themes_);
         // Last: every themed object has its final name, parent and renderer now.
         InstallThemes(scene_, AssetDirectory(), themes_);
     }
@@ -131,33 +117,18 @@ private:
 
         coinTemplate_ = &scene_.CreateTemplate("Coin");
         coinTemplate_->tag = "Coin";
-        coinTemplate_->AddComponent<SphereCollider>().radius = 0.6f;   // local: 1.44 world at the disc's scale
+        coinTemplate_->AddComponent<SphereCollider>().radius = kCoinRadius;
         coinTemplate_->AddComponent<RotateMoney>();
-        // A disc facing the course camera (which looks along x) at the identity rotation that
-        // RotateMoney gives it: a sphere flattened along x, on the coin itself (one object per coin).
-        coinTemplate_->transform.localScale = {0.5f, 2.4f, 2.4f};
-        GameObject& ring = scene_.CreateObject("CoinRing", coinTemplate_);
-        auto& look = ring.AddComponent<MeshRenderer>();
-        look.mesh = mesh_.sphere;
-        look.SetSharedMaterial(mat_.coin);
-        themes_.themed.push_back(&ring);
+        // RotateMoney gives the coin the identity rotation; its look faces the camera by itself.
+        themes_.themed.push_back(&AddCoinLook(scene_, *coinTemplate_, 2 * kCoinRadius + 0.4f, cfg_.cameraYawDegrees, mat_, mesh_));
     }
 
     void BuildFinish() {
         GameObject& finish = scene_.CreateObject("Finish");
         finish.transform.localPosition = {2800, 0, (cfg_.playerLaneZ + cfg_.rivalLaneZ) * 0.5f};
         finish_ = &finish;
-        const float span = std::abs(cfg_.rivalLaneZ - cfg_.playerLaneZ) + 16;
-        for (int side = -1; side <= 1; side += 2)
-            themes_.themed.push_back(&AddVisual(scene_, &finish, {.name = side < 0 ? "PostNear" : "PostFar", .mesh = mesh_.cylinder,
-                                        .material = mat_.post, .position = {0, 20, side * span * 0.5f},
-                                        .scale = {1.6f, 44, 1.6f}}));
-        themes_.themed.push_back(&AddVisual(scene_, &finish, {.name = "BannerLight", .mesh = mesh_.box, .material = mat_.finishA,
-                                    .position = {0, 40, 0}, .scale = {1, 5, span}}));
-        themes_.themed.push_back(&AddVisual(scene_, &finish, {.name = "BannerDark", .mesh = mesh_.box, .material = mat_.finishB,
-                                    .position = {0.6f, 40, 0}, .scale = {0.2f, 1.2f, span}}));
-        themes_.themed.push_back(&AddVisual(scene_, &finish, {.name = "Line", .mesh = mesh_.box, .material = mat_.finishA,
-                                    .position = {0, 0.05f, 0}, .scale = {2, 0.2f, span}}));
+        const float span = std::abs(cfg_.rivalLaneZ - cfg_.playerLaneZ) + 11;   // posts just outside the strips
+        for (GameObject* part : AddFinishLook(scene_, finish, span, mat_, mesh_)) themes_.themed.push_back(part);
         GameObject& confetti = scene_.CreateObject("FinishConfetti", &finish);
         confetti.transform.localPosition = {0, 42, 0};
         auto& ps = confetti.AddComponent<ParticleSystem>();
@@ -184,32 +155,16 @@ private:
         case ObstacleShape::Pillar:   // a sea stack whose top is the placed height
             box.size = {5, 40, 5};
             box.center = {0, -20, 0};
-            AddVisual(scene_, &root, {.name = "Stack", .mesh = mesh_.cylinder, .material = mat_.rock,
-                                      .position = {0, -20, 0}, .scale = {5, 40, 5}, .asTemplate = true});
-            AddVisual(scene_, &root, {.name = "Top", .mesh = mesh_.sphere, .material = mat_.moss,
-                                      .position = {0, -0.2f, 0}, .scale = {5.4f, 2.4f, 5.4f}, .asTemplate = true});
             break;
         case ObstacleShape::Float:    // a buoy hanging in the spray around the placed height
             box.size = {4, 6, 5};
-            AddVisual(scene_, &root, {.name = "Body", .mesh = mesh_.sphere, .material = mat_.buoy,
-                                      .scale = {4.5f, 6, 4.5f}, .asTemplate = true});
-            AddVisual(scene_, &root, {.name = "Band", .mesh = mesh_.cylinder, .material = mat_.buoyBand,
-                                      .scale = {4.7f, 1.2f, 4.7f}, .asTemplate = true});
             break;
-        case ObstacleShape::Beam:     // a footbridge across both lanes, underside at the placed height
+        case ObstacleShape::Beam:     // a barrier across both lanes, underside at the placed height
             box.size = {4, 6, laneSpan};
             box.center = {0, 3, 0};
-            AddVisual(scene_, &root, {.name = "Deck", .mesh = mesh_.box, .material = mat_.bridge,
-                                      .position = {0, 1, 0}, .scale = {4, 2, laneSpan}, .asTemplate = true});
-            AddVisual(scene_, &root, {.name = "Rail", .mesh = mesh_.box, .material = mat_.bridgeRail,
-                                      .position = {0, 4, 0}, .scale = {0.6f, 4, laneSpan}, .asTemplate = true});
-            for (int side = -1; side <= 1; side += 2)   // piers down into the sea, outside the lanes
-                AddVisual(scene_, &root, {.name = "Pier", .mesh = mesh_.cylinder,
-                                          .material = mat_.bridge, .position = {0, -20, side * laneSpan * 0.5f},
-                                          .scale = {2, 40, 2}, .asTemplate = true});
             break;
         }
-        for (Transform* visual : root.transform.children()) themes_.themed.push_back(&visual->gameObject());
+        for (GameObject* part : AddObstacleLook(scene_, root, def.shape, laneSpan, mat_, mesh_)) themes_.themed.push_back(part);
         return root;
     }
 
@@ -265,8 +220,7 @@ private:
         creator_->CoinTemplate = coinPool;
     }
 
-    RacerParts BuildRacer(const std::string& name, float laneZ, bool human, const MaterialPtr& suit,
-                          const MaterialPtr& board) {
+    RacerParts BuildRacer(const std::string& name, float laneZ, bool human, const SurferColors& outfit) {
         RacerParts parts;
         GameObject& root = scene_.CreateObject(name);
         root.transform.localPosition = {0, 0, laneZ};
@@ -292,6 +246,10 @@ private:
         wave.SetHeights(std::vector<float>(size_t(cfg_.stripColumns), 0.0f));
         wave.SetSharedMaterial(human ? mat_.playerWave : mat_.rivalWave);
         themes_.themed.push_back(strip.root.Get());
+        auto& look = strip.root->AddComponent<WaveLook>();   // after the WaveSurface: sees this frame's heights
+        look.surface = strip.surface;
+        look.strip = wave;
+        wave.firstColumnX = look.FirstDrawnColumnX();
 
         // The rider: rides the central column; carries the trigger volume and the model.
         GameObject& rider = scene_.CreateObject(name + "Rider", &root);
@@ -302,15 +260,11 @@ private:
         volume.size = {3, 4, 3};
         volume.center = {0, 2, 0};
         GameObject& model = scene_.CreateObject(name + "Model", &rider);   // first child: the pose
-        AddVisual(scene_, &model, {.name = "Body", .mesh = mesh_.surfer, .material = suit,
-                                   .position = {0, 2.2f, 0}, .scale = {2, 2, 2}});
-        AddVisual(scene_, &model, {.name = "Head", .mesh = mesh_.sphere, .material = mat_.skin,
-                                   .position = {0, 4.4f, 0}, .scale = {0.9f, 0.9f, 0.9f}});
-        AddVisual(scene_, &model, {.name = "Board", .mesh = mesh_.surfboard, .material = board,
-                                   .position = {0, 0.1f, 0}, .scale = {2, 2, 2}});
-        GameObject& crown = AddVisual(scene_, &rider, {.name = name + "Crown", .mesh = mesh_.cone,
-                                                       .material = mat_.crown, .position = {0, 6.2f, 0},
-                                                       .scale = {1.2f, 1, 1.2f}});
+        // The figure turns part of the way towards the camera; the board stays along the course.
+        AddSurferLook(scene_, model, outfit, mat_, mesh_, cfg_.cameraYawDegrees * 0.45f);
+        GameObject& crown = scene_.CreateObject(name + "Crown", &rider);
+        crown.transform.localPosition = {0.3f, 6.6f, 0};   // just over the head
+        AddCrownLook(scene_, crown, mat_, mesh_);
         crown.SetActive(false);
         GameObject& spray = scene_.CreateObject(name + "Spray", &rider);
         spray.transform.localPosition = {-1.5f, 0.2f, 0};
@@ -364,24 +318,54 @@ private:
     }
 
     void BuildSea() {
+        // Out to the far clip on the side the camera looks at.
+        const Vector3 seaDelta{300, -0.6f, (cfg_.playerLaneZ + cfg_.rivalLaneZ) * 0.5f + 300};
         GameObject& sea = AddVisual(scene_, nullptr, {.name = "Sea", .mesh = mesh_.plane, .material = mat_.sea,
-                                                      .position = {150, -0.6f, 10}, .scale = {900, 1, 400}});
+                                                      .position = seaDelta, .scale = {1600, 1, 1200}});
         themes_.themed.push_back(&sea);
         auto& follow = sea.AddComponent<Ancor>();
         follow.target = player_.root->transform;
-        follow.Delta = {150, -0.6f, (cfg_.playerLaneZ + cfg_.rivalLaneZ) * 0.5f};
+        follow.Delta = seaDelta;
+        BuildSeaFoam();
         RenderSettings::fog = true;
-        RenderSettings::fogColor = Color::Hex(0xBFE6FF);
-        RenderSettings::fogStartDistance = 160;
-        RenderSettings::fogEndDistance = 520;
+        RenderSettings::fogColor = Color::Hex(0xCDEFFF);   // the themes set their own
+        RenderSettings::fogStartDistance = 180;
+        RenderSettings::fogEndDistance = 640;
+        // High sun from the far side: tops lit, the walls the camera sees in shade.
+        RenderSettings::lightDirection = {0.15f, -0.95f, -0.22f};
+    }
+
+    // Foam streaks strewn over the water around the lanes (a fixed scatter, not the level's
+    // random numbers, so the course is the same with or without them).
+    void BuildSeaFoam() {
+        GameObject& root = scene_.CreateObject("SeaFoam");
+        auto& foam = root.AddComponent<SeaFoam>();
+        foam.target = player_.root->transform;
+        constexpr int kStreaks = 36;
+        auto hash = [](int i) {
+            uint32_t x = uint32_t(i) * 2654435761u;
+            x ^= x >> 15;
+            x *= 2246822519u;
+            x ^= x >> 13;
+            return float(x & 0xFFFFFF) / float(0xFFFFFF);
+        };
+        for (int i = 0; i < kStreaks; ++i) {
+            const float x = foam.loopLength * (float(i) + hash(i)) / kStreaks - foam.behindDistance;
+            const float z = -70 + 230 * hash(i + 100);
+            const float length = 7 + 8 * hash(i + 200);
+            GameObject& streak = AddVisual(scene_, &root, {.name = "Foam", .mesh = mesh_.cylinder, .material = mat_.foam,
+                                                           .position = {x, -0.45f, z}, .scale = {length, 0.02f, length * 0.22f},
+                                                           .eulerDegrees = {0, 30 * hash(i + 300) - 15, 0}});
+            foam.streaks.emplace_back(streak.transform);
+        }
     }
 
     void BuildCamera() {
         GameObject& cam = scene_.CreateObject("Main Camera");
         cam.transform.localPosition = player_.rider->transform.position() + cfg_.cameraOffset;
-        cam.transform.SetLocalEulerAngles({cfg_.cameraPitchDegrees, 90, 0});
+        cam.transform.SetLocalEulerAngles({cfg_.cameraPitchDegrees, cfg_.cameraYawDegrees, 0});
         auto& camera = cam.AddComponent<Camera>();
-        camera.fieldOfViewDegrees = 60;
+        camera.fieldOfViewDegrees = cfg_.cameraFovDegrees;
         camera.farClip = 700;
         themes_.sky = &cam.AddComponent<GradientSky>();
         camera_ = &cam.AddComponent<CameraController>();
@@ -430,7 +414,7 @@ private:
     const LevelAssets& a_;
     const LevelSceneConfig& cfg_;
     PrimitiveMeshes mesh_;
-    Palette mat_;
+    LevelPalette mat_;
     InputController* input_ = nullptr;
     ParticleSystem* coinEffect_ = nullptr;
     GameObject* splash_ = nullptr;

@@ -10,7 +10,8 @@
 //   "LevelCreator"    with one pool per obstacle kind and the coin-arc pool
 //   "Cleaner"         kept behind the player; returns passed copies to their pools
 //   "Finish"          the finish line (x placed by the level controller), "FinishConfetti"
-//   "Main Camera"     camera with the follow component; "Sea" the water around the strips
+//   "Main Camera"     camera with the follow component; "Sea" the water around the strips,
+//                     "SeaFoam" the foam streaks streaming past on it
 //   "Canvas"          the interface: "MenuPanel", "StartButton", "ProgressBar", "CoinCounter",
 //                     "WinPanel" ("ContinueButton", "X5Button"), "LosePanel" ("RetryButton")
 #pragma once

@@ -21,6 +21,7 @@ struct PrimitiveMeshes {
     std::shared_ptr<Mesh> sphere = Mesh::Primitive("sphere");
     std::shared_ptr<Mesh> cylinder = Mesh::Primitive("cylinder");
     std::shared_ptr<Mesh> cone = Mesh::Primitive("cone");
+    std::shared_ptr<Mesh> capsule = Mesh::Primitive("capsule");
     std::shared_ptr<Mesh> torus = Mesh::Primitive("torus");
     std::shared_ptr<Mesh> plane = Mesh::Primitive("plane");
     std::shared_ptr<Mesh> surfboard = Mesh::Primitive("surfboard");

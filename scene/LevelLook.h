@@ -1,0 +1,69 @@
+// The level's art: its palette and the visible parts of the surfers, the crown, coins,
+// obstacles and the finish gate, all composed from primitives as children of the object they
+// dress. Colliders, names the game looks up and the racers' logic stay with the level builder;
+// these functions only add visuals.
+//
+// Themes: the registry dresses parts by their path of names. A part that should follow the
+// level's pattern carries a registered name ("Rock/Stack", "Finish/BannerDark", ...); a
+// thing made of several such parts repeats the name (as the bridge's two "Pier"s do), and
+// the functions return every registered part so the builder can hand them to the themes.
+// Parts with their own names ("LegNear", "CoinFace", "BuoyLight", ...) keep the colours below in
+// every pattern, so they are chosen to sit well in all three.
+#pragma once
+#include <vector>
+
+#include "platform/render/Material.h"
+#include "scene/LevelAssets.h"
+#include "scene/SceneKit.h"
+
+namespace swell {
+
+// The authored materials. Registered parts start with the "Day" pattern's colours; the
+// themes replace them when the level picks its pattern.
+struct LevelPalette {
+    MaterialPtr sea, foam;
+    MaterialPtr playerWave, rivalWave;
+    MaterialPtr skin, hair;
+    MaterialPtr crown, crownJewel;
+    MaterialPtr rock, moss;
+    MaterialPtr buoy, buoyBand, buoyLight;
+    MaterialPtr bridge, bridgeRail, pier;
+    MaterialPtr coin, coinFace;
+    MaterialPtr finishLight, finishDark, finishPost;
+    LevelPalette();
+};
+
+struct SurferColors {
+    MaterialPtr shirt, shorts, board;
+};
+// The player's and the computer racer's outfits.
+SurferColors PlayerOutfit();
+SurferColors RivalOutfit();
+
+// A surfer standing sideways on its board, feet at the model's origin, board along +x.
+// Makes "Board" (the node the tricks carry away), "Body" (torso, arms, shorts), "Head" and
+// "Legs", all direct children of `model`. `faceYawDegrees` turns the figure, not the board,
+// towards the camera.
+void AddSurferLook(Scene& scene, GameObject& model, const SurferColors& outfit, const LevelPalette& mat,
+                   const PrimitiveMeshes& mesh, float faceYawDegrees);
+
+// A gold crown on `crown` (its node sits over the rider's head).
+void AddCrownLook(Scene& scene, GameObject& crown, const LevelPalette& mat, const PrimitiveMeshes& mesh);
+
+// A shiny coin facing the camera (`faceYawDegrees`, the camera's yaw) on the coin template,
+// `diameter` world units across. Returns the registered rim "CoinRing".
+GameObject& AddCoinLook(Scene& scene, GameObject& coin, float diameter, float faceYawDegrees,
+                        const LevelPalette& mat, const PrimitiveMeshes& mesh);
+
+// An obstacle template's visuals around its pivot (the placed height): a sea stack whose top
+// is the pivot, a marker buoy floating about it, or a barrier bar across both lanes
+// (`laneSpan` wide) whose underside is the pivot. Returns the registered parts.
+std::vector<GameObject*> AddObstacleLook(Scene& scene, GameObject& root, ObstacleShape shape, float laneSpan,
+                                         const LevelPalette& mat, const PrimitiveMeshes& mesh);
+
+// The finish gate across both lanes (`span` wide between the posts): posts, a checkered
+// banner and a checkered line on the water. Returns the registered parts.
+std::vector<GameObject*> AddFinishLook(Scene& scene, GameObject& finish, float span, const LevelPalette& mat,
+                                       const PrimitiveMeshes& mesh);
+
+}  // namespace swell

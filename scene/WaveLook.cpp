@@ -1,0 +1,98 @@
+#include "scene/WaveLook.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/render/HeightStripRenderer.h"
+#include "racers/WaveSurface.h"
+
+namespace swell {
+namespace {
+constexpr float kSpreadPerColumn = 0.93f;   // how the chain spreads a raise: used to extend it
+constexpr int kRiderReach = 6;              // columns around the rider pulled back to its height
+constexpr float kRiderWidth = 3.0f;         // columns: width of that pull
+
+float SmoothStep(float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    return t * t * (3 - 2 * t);
+}
+}  // namespace
+
+float WaveLook::FirstDrawnColumnX() const {
+    const WaveSurface* s = surface.Get();
+    return s ? s->firstColumnX - float(trailColumns) * s->columnSpacing : 0.0f;
+}
+
+void WaveLook::OnStart() {
+    if (HeightStripRenderer* r = strip.Get(); r && surface) {
+        r->columnSpacing = surface->columnSpacing;
+        r->firstColumnX = FirstDrawnColumnX();
+    }
+    Shape();
+}
+
+void WaveLook::OnLateUpdate() { Shape(); }
+
+void WaveLook::Shape() {
+    const WaveSurface* s = surface.Get();
+    HeightStripRenderer* r = strip.Get();
+    if (!s || !r) return;
+    const auto heights = s->Heights();
+    const auto raises = s->Raises();
+    const size_t n = heights.size();
+    if (n == 0 || raises.size() != n) return;
+    const size_t trail = size_t(std::max(trailColumns, 0)), lead = size_t(std::max(leadColumns, 0));
+    const size_t total = trail + n + lead;
+    if (drawn_.size() != total) {   // first frame only
+        drawn_.assign(total, 0.0f);
+        scratch_.assign(total, 0.0f);
+    }
+
+    // The strip, continued at each end the way the chain spreads a raise.
+    const float restBack = heights[0] - raises[0], restFront = heights[n - 1] - raises[n - 1];
+    float k = 1;
+    for (size_t i = 0; i < trail; ++i) {
+        k *= kSpreadPerColumn;
+        drawn_[trail - 1 - i] = restBack + raises[0] * k;
+    }
+    std::copy(heights.begin(), heights.end(), drawn_.begin() + std::ptrdiff_t(trail));
+    k = 1;
+    for (size_t i = 0; i < lead; ++i) {
+        k *= kSpreadPerColumn;
+        drawn_[trail + n + i] = restFront + raises[n - 1] * k;
+    }
+
+    for (int pass = 0; pass < smoothPasses; ++pass) {
+        for (size_t i = 0; i < total; ++i) {
+            const float a = drawn_[i == 0 ? 0 : i - 1], b = drawn_[i], c = drawn_[i + 1 < total ? i + 1 : i];
+            scratch_[i] = 0.25f * (a + 2 * b + c);
+        }
+        drawn_.swap(scratch_);
+    }
+
+    // The rider's column keeps its real height; its neighbours follow smoothly.
+    const size_t rider = trail + n / 2;
+    const float pull = heights[n / 2] - drawn_[rider];
+    for (int d = -kRiderReach; d <= kRiderReach; ++d) {
+        const std::ptrdiff_t i = std::ptrdiff_t(rider) + d;
+        if (i < 0 || i >= std::ptrdiff_t(total)) continue;
+        const float x = float(d) / kRiderWidth;
+        drawn_[size_t(i)] += pull * std::exp(-x * x);
+    }
+
+    // Both ends dive under the sea.
+    const size_t taper = std::min(size_t(std::max(taperColumns, 0)), total / 2);
+    for (size_t i = 0; i < taper; ++i) {
+        const float keep = SmoothStep((float(i) + 0.5f) / float(taper));
+        float& back = drawn_[i];
+        float& front = drawn_[total - 1 - i];
+        back = (restBack - sinkDepth) + (back - (restBack - sinkDepth)) * keep;
+        front = (restFront - sinkDepth) + (front - (restFront - sinkDepth)) * keep;
+    }
+
+    if (last_ == drawn_) return;   // at rest: nothing new to draw
+    last_ = drawn_;                // same size after the first frame: no allocation
+    r->SetHeights(drawn_);
+}
+
+}  // namespace swell
