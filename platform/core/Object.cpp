@@ -8,6 +8,10 @@ Object::Object(const Object& other) : name(other.name), id_(ObjectRegistry::Regi
 Object::~Object() { ObjectRegistry::Unregister(id_); }
 
 ObjectId ObjectRegistry::Register(Object* obj) {
+    if (slots_.capacity() == 0) {   // room for a level's worth up front: no growth mid-race
+        slots_.reserve(8192);
+        free_.reserve(8192);
+    }
     uint32_t slot;
     if (!free_.empty()) {
         slot = free_.back();

@@ -5,6 +5,7 @@
 // ends in the frame it began. Routines belong to the component that started them: stopping
 // by handle, StopAllRoutines, and destroying or deactivating its object end them.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 
@@ -27,6 +28,10 @@ public:
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
+        // Routine frames come from a recycling pool, so starting a routine allocates nothing
+        // once a frame of that size has been used before.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* p, std::size_t size) noexcept;
     };
     using Handle = std::coroutine_handle<promise_type>;
 

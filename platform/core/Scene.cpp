@@ -17,10 +17,12 @@ Scene::Scene() : previous_(current_) {
     objects_.reserve(1024);
     components_.reserve(2048);
     callMask_.reserve(2048);
+    for (auto& list : runList_) list.reserve(2048);
     routines_.reserve(64);
     startQueue_.reserve(256);
     startBatch_.reserve(256);
-    pendingDestroy_.reserve(64);
+    pendingDestroy_.reserve(256);
+    delayedDestroy_.reserve(64);
     pendingComponentDestroy_.reserve(16);
     idScratch_.reserve(16);
     calls_.reserve(64);
@@ -282,6 +284,58 @@ void Scene::LoadNow(int buildIndex) {
 
 // ---- the frame -------------------------------------------------------------------------
 
+namespace {
+constexpr uint8_t kCallOfKind[3] = {Component::kCallUpdate, Component::kCallLateUpdate, Component::kCallFixedUpdate};
+bool Runs(uint8_t mask, int kind) {
+    const uint8_t want = kCallOfKind[kind] | Component::kRunnable;
+    return (mask & want) == want;
+}
+}  // namespace
+
+void Scene::SetMask(size_t slot, uint8_t mask) {
+    const uint8_t old = callMask_[slot];
+    callMask_[slot] = mask;
+    for (int k = 0; k < 3; ++k) {
+        const bool was = Runs(old, k), now = Runs(mask, k);
+        if (was == now) continue;
+        auto& list = runList_[k];
+        auto it = std::lower_bound(list.begin(), list.end(), uint32_t(slot));
+        if (now) list.insert(it, uint32_t(slot));
+        else if (it != list.end() && *it == slot) list.erase(it);
+        ++runListVersion_[k];
+    }
+}
+
+void Scene::RebuildRunLists() {
+    for (int k = 0; k < 3; ++k) {
+        runList_[k].clear();
+        for (size_t i = 0; i < callMask_.size(); ++i)
+            if (components_[i] && Runs(callMask_[i], k)) runList_[k].push_back(uint32_t(i));
+        ++runListVersion_[k];
+    }
+}
+
+// Calls `call` on each running component of the kind, in slot order, for slots below `limit`
+// (those attached before the walk began). A call may change the list: the walk then goes on
+// from the first slot after the one just called.
+template <class Call>
+void Scene::Walk(int kind, size_t limit, Call call) {
+    auto& list = runList_[kind];
+    uint64_t version = runListVersion_[kind];
+    size_t pos = 0;
+    while (pos < list.size()) {
+        const uint32_t slot = list[pos];
+        if (slot >= limit) break;
+        if (Component* c = components_[slot]) call(c);
+        if (runListVersion_[kind] != version) {
+            version = runListVersion_[kind];
+            pos = size_t(std::upper_bound(list.begin(), list.end(), slot) - list.begin());
+        } else {
+            ++pos;
+        }
+    }
+}
+
 void Scene::RunStarts() {
     // Components enabled by a start call start in the same pass.
     while (!startQueue_.empty()) {
@@ -308,10 +362,7 @@ void Scene::Frame(float unscaledDt) {
     int steps = 0;
     while (physicsAccumulator_ + kEps >= Time::kFixedStep && steps < maxPhysicsStepsPerFrame) {
         Time::SetInFixedStep(true);
-        size_t n = components_.size();
-        for (size_t i = 0; i < n; ++i)
-            if ((callMask_[i] & (Component::kCallFixedUpdate | Component::kRunnable)) == (Component::kCallFixedUpdate | Component::kRunnable))
-                if (Component* c = components_[i]) c->OnFixedUpdate();
+            Walk(2, components_.size(), [](Component* c) { c->OnFixedUpdate(); });
         for (FrameSystem* s : systems_) s->PhysicsStep();
         Time::SetInFixedStep(false);
         physicsAccumulator_ -= Time::kFixedStep;
@@ -320,16 +371,10 @@ void Scene::Frame(float unscaledDt) {
     if (steps == maxPhysicsStepsPerFrame && physicsAccumulator_ > Time::kFixedStep)
         physicsAccumulator_ = 0;   // a long stall: drop the backlog rather than spiral
 
-    size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i)
-        if ((callMask_[i] & (Component::kCallUpdate | Component::kRunnable)) == (Component::kCallUpdate | Component::kRunnable))
-            if (Component* c = components_[i]) c->OnUpdate();
+    Walk(0, components_.size(), [](Component* c) { c->OnUpdate(); });
     RunRoutines();
     RunTimedCalls();
-    n = components_.size();
-    for (size_t i = 0; i < n; ++i)
-        if ((callMask_[i] & (Component::kCallLateUpdate | Component::kRunnable)) == (Component::kCallLateUpdate | Component::kRunnable))
-            if (Component* c = components_[i]) c->OnLateUpdate();
+    Walk(1, components_.size(), [](Component* c) { c->OnLateUpdate(); });
     for (FrameSystem* s : systems_) s->Render();
     RunPendingDestroys();
     if (dirty_) Compact();
@@ -386,6 +431,7 @@ void Scene::Compact() {
         }
     components_.resize(w);
     callMask_.resize(w);
+    RebuildRunLists();
     dirty_ = false;
 }
 

@@ -100,10 +100,10 @@ public:
     void DestroyImmediate(GameObject& obj);
     void SyncRunnable(const Component& c) {
         if (c.sceneSlot_ >= callMask_.size() || components_[c.sceneSlot_] != &c) return;
-        if (c.started_ && c.enableSent_) callMask_[c.sceneSlot_] |= Component::kRunnable;
-        else callMask_[c.sceneSlot_] &= uint8_t(~Component::kRunnable);
+        uint8_t m = callMask_[c.sceneSlot_];
+        SetMask(c.sceneSlot_, c.started_ && c.enableSent_ ? uint8_t(m | Component::kRunnable) : uint8_t(m & ~Component::kRunnable));
     }
-    void ClearCall(size_t slot, uint8_t call) { if (slot < callMask_.size()) callMask_[slot] &= uint8_t(~call); }
+    void ClearCall(size_t slot, uint8_t call) { if (slot < callMask_.size()) SetMask(slot, uint8_t(callMask_[slot] & ~call)); }
 
 private:
     void LoadNow(int buildIndex);
@@ -122,6 +122,13 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;   // attach order; nulls compacted at frame end
     std::vector<uint8_t> callMask_;         // per slot: which per-frame calls it may have
+    // Per call kind (update, late update, fixed update): the slots that are running and have
+    // that call, in slot order, so the walks touch only them. A version bumps on each change.
+    std::vector<uint32_t> runList_[3];
+    uint64_t runListVersion_[3] = {};
+    void SetMask(size_t slot, uint8_t mask);
+    void RebuildRunLists();
+    template <class Call> void Walk(int kind, size_t limit, Call call);
     std::vector<Component*> pendingCreate_;
     std::vector<ObjectId> startQueue_, startBatch_;   // enabled, not yet started
     int building_ = 0;

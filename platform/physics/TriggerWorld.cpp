@@ -38,6 +38,24 @@ void TriggerWorld::Remove(Collider& c) {
         }
 }
 
+// The precise test from the bounds already computed this step: boxes are their bounds,
+// spheres sit at their bounds' centre with half their width as radius.
+bool TriggerWorld::ProxiesIntersect(const Proxy& a, const Entry& ea, const Proxy& b, const Entry& eb) {
+    const bool sa = ea.collider->IsSphere(), sb = eb.collider->IsSphere();
+    if (!sa && !sb) return true;   // the bounds overlap already
+    auto radius = [](const Bounds& x) { return (x.max.x - x.min.x) * 0.5f; };
+    if (sa && sb) {
+        float r = radius(a.b) + radius(b.b);
+        return (a.b.Center() - b.b.Center()).SqrLength() <= r * r;
+    }
+    const Bounds& sphere = sa ? a.b : b.b;
+    const Bounds& box = sa ? b.b : a.b;
+    Vector3 c = sphere.Center();
+    Vector3 p{std::clamp(c.x, box.min.x, box.max.x), std::clamp(c.y, box.min.y, box.max.y), std::clamp(c.z, box.min.z, box.max.z)};
+    float r = radius(sphere);
+    return (p - c).SqrLength() <= r * r;
+}
+
 void TriggerWorld::Step() {
     proxies_.clear();
     for (uint32_t i = 0; i < colliders_.size(); ++i) {
@@ -85,7 +103,7 @@ void TriggerWorld::Step() {
             if (!a.b.Overlaps(b.b)) continue;
             bool swept = a.b.min.x != ea.lastMinX || b.b.min.x != eb.lastMinX ||
                          a.b.max.x != ea.lastMaxX || b.b.max.x != eb.lastMaxX;
-            if (!swept && !ea.collider->Intersects(*eb.collider)) continue;
+            if (!swept && !ProxiesIntersect(a, ea, b, eb)) continue;
             current_pairs_.push_back(ea.id < eb.id ? Pair{ea.id, eb.id} : Pair{eb.id, ea.id});
         }
     }

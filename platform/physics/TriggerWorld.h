@@ -44,6 +44,7 @@ private:
         bool operator==(const Pair& o) const { return a == o.a && b == o.b; }
     };
     void Notify(const Pair& p, bool enter);
+    static bool ProxiesIntersect(const Proxy& a, const Entry& ea, const Proxy& b, const Entry& eb);
 
     static inline TriggerWorld* current_ = nullptr;
     TriggerWorld* previous_;
