@@ -182,29 +182,39 @@ std::vector<GameObject*> AddObstacleLook(Scene& scene, GameObject& root, Obstacl
     return p.themed;
 }
 
-std::vector<GameObject*> AddFinishLook(Scene& scene, GameObject& finish, float span, const LevelPalette& mat,
-                                       const PrimitiveMeshes& mesh) {
+std::vector<GameObject*> AddFinishLook(Scene& scene, GameObject& finish, float nearPostZ, float farPostZ, float lineSpan,
+                                       const LevelPalette& mat, const PrimitiveMeshes& mesh) {
     Parts p(scene, finish, false);
-    for (int side = -1; side <= 1; side += 2) {
-        const std::string post = side < 0 ? "PostNear" : "PostFar";
-        p.Themed(post, mesh.cylinder, mat.finishPost, {0, 20, float(side) * span * 0.5f}, {1.8f, 46, 1.8f});
-        p.Themed(post, mesh.sphere, mat.finishPost, {0, 43.5f, float(side) * span * 0.5f}, {3, 3, 3});
+    constexpr float kBannerY = 60;   // above the follow camera even over the highest wave
+    // A checkered board `columns` x `rows` checks of `check`, centred at (y, z), across z.
+    auto board = [&](float y, float z, int columns, int rows, float check) {
+        p.Themed("BannerLight", mesh.box, mat.finishLight, {0, y, z}, {1, float(rows) * check, float(columns) * check});
+        for (int row = 0; row < rows; ++row)
+            for (int col = 0; col < columns; ++col)
+                if ((row + col) % 2)
+                    p.Themed("BannerDark", mesh.box, mat.finishDark,
+                             {0, y + (float(row) - float(rows - 1) * 0.5f) * check, z + (float(col) - float(columns - 1) * 0.5f) * check},
+                             {1.3f, check, check});
+    };
+    for (const float z : {nearPostZ, farPostZ}) {
+        const std::string post = z == nearPostZ ? "PostNear" : "PostFar";
+        p.Themed(post, mesh.cylinder, mat.finishPost, {0, kBannerY * 0.5f, z}, {2.4f, kBannerY + 6, 2.4f});
+        p.Themed(post, mesh.sphere, mat.finishPost, {0, kBannerY + 4, z}, {4.5f, 4.5f, 4.5f});
+        // A flag on each post, at the height the camera sees while the gate comes near.
+        const float inward = z == nearPostZ ? 1.0f : -1.0f;
+        board(26, z + inward * 7.6f, 4, 5, 3.4f);
     }
-    // The banner: a light board with dark squares through it, two rows of checks.
-    constexpr int kColumns = 12;
-    const float check = span / kColumns;
-    p.Themed("BannerLight", mesh.box, mat.finishLight, {0, 38.5f, 0}, {1, 2 * check, span});
-    for (int row = 0; row < 2; ++row)
-        for (int col = 0; col < kColumns; ++col)
-            if ((row + col) % 2)
-                p.Themed("BannerDark", mesh.box, mat.finishDark,
-                         {0, 38.5f + (float(row) - 0.5f) * check, (float(col) - (kColumns - 1) * 0.5f) * check},
-                         {1.3f, check, check});
-    // The line on the water, checkered the same way.
-    p.Themed("Line", mesh.box, mat.finishLight, {0, 0.05f, 0}, {check, 0.2f, span});
-    for (int col = 0; col < kColumns; col += 2)
-        p.Themed("BannerDark", mesh.box, mat.finishDark, {0, 0.08f, (float(col) - (kColumns - 1) * 0.5f) * check},
-                 {check * 1.02f, 0.24f, check});
+    // The banner high across, two rows of checks.
+    const float span = farPostZ - nearPostZ, middle = (farPostZ + nearPostZ) * 0.5f;
+    const int columns = int(span / 4.5f);
+    board(kBannerY, middle, columns, 2, span / float(columns));
+    // The line on the water across the lanes, checkered the same way.
+    const int lineChecks = int(lineSpan / 3);
+    const float lineCheck = lineSpan / float(lineChecks);
+    p.Themed("Line", mesh.box, mat.finishLight, {0, 0.05f, 0}, {lineCheck, 0.2f, lineSpan});
+    for (int col = 0; col < lineChecks; col += 2)
+        p.Themed("BannerDark", mesh.box, mat.finishDark, {0, 0.08f, (float(col) - float(lineChecks - 1) * 0.5f) * lineCheck},
+                 {lineCheck * 1.02f, 0.24f, lineCheck});
     return p.themed;
 }
 

@@ -61,9 +61,9 @@ GameObject& AddCoinLook(Scene& scene, GameObject& coin, float diameter, float fa
 std::vector<GameObject*> AddObstacleLook(Scene& scene, GameObject& root, ObstacleShape shape, float laneSpan,
                                          const LevelPalette& mat, const PrimitiveMeshes& mesh);
 
-// The finish gate across both lanes (`span` wide between the posts): posts, a checkered
-// banner and a checkered line on the water. Returns the registered parts.
-std::vector<GameObject*> AddFinishLook(Scene& scene, GameObject& finish, float span, const LevelPalette& mat,
-                                       const PrimitiveMeshes& mesh);
+// The finish gate: posts at local z `nearPostZ` and `farPostZ` with a checkered banner high
+// between them, and a checkered line on the water `lineSpan` wide. Returns the registered parts.
+std::vector<GameObject*> AddFinishLook(Scene& scene, GameObject& finish, float nearPostZ, float farPostZ, float lineSpan,
+                                       const LevelPalette& mat, const PrimitiveMeshes& mesh);
 
 }  // namespace swell

@@ -1,5 +1,7 @@
 #include "scene/LevelScene.h"
 
+#include <algorithm>
+
 #include "content/LevelCreator.h"
 #include "content/Pool.h"
 #include "monetization/TelemetryManager.h"
@@ -127,10 +129,16 @@ private:
         GameObject& finish = scene_.CreateObject("Finish");
         finish.transform.localPosition = {2800, 0, (cfg_.playerLaneZ + cfg_.rivalLaneZ) * 0.5f};
         finish_ = &finish;
-        const float span = std::abs(cfg_.rivalLaneZ - cfg_.playerLaneZ) + 11;   // posts just outside the strips
-        for (GameObject* part : AddFinishLook(scene_, finish, span, mat_, mesh_)) themes_.themed.push_back(part);
+        // The post on the camera's side stands beyond the camera, so the camera rides through
+        // the gate instead of past a post; the line spans the lanes.
+        const float middle = (cfg_.playerLaneZ + cfg_.rivalLaneZ) * 0.5f;
+        const float lo = std::min(cfg_.playerLaneZ, cfg_.rivalLaneZ), hi = std::max(cfg_.playerLaneZ, cfg_.rivalLaneZ);
+        const float cameraZ = cfg_.playerLaneZ + cfg_.cameraOffset.z;
+        const float nearZ = std::min(lo - 10, cameraZ - 10) - middle, farZ = std::max(hi + 10, cameraZ + 10) - middle;
+        for (GameObject* part : AddFinishLook(scene_, finish, nearZ, farZ, hi - lo + 11, mat_, mesh_))
+            themes_.themed.push_back(part);
         GameObject& confetti = scene_.CreateObject("FinishConfetti", &finish);
-        confetti.transform.localPosition = {0, 42, 0};
+        confetti.transform.localPosition = {0, 58, 0};
         auto& ps = confetti.AddComponent<ParticleSystem>();
         ps.rateOverTime = 60;
         ps.startSpeed = 14;

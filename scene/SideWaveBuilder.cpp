@@ -34,7 +34,9 @@ void BuildRing(CourseContext& c, RacerRig& r, float outward, const MaterialPtr& 
 }  // namespace
 
 void BuildSideWaves(CourseContext& c) {
-    const MaterialPtr foam = Toon("SideWaveFoam", Color::Hex(0xC4F4FF), 0.8f);
+    // See-through, so the swell takes the colour of whatever sea the pattern gives.
+    const MaterialPtr foam = MakeMaterial("SideWaveFoam", Color::Hex(0xE8FBFF, 0.55f), Color::Hex(0xB8EEFF, 0.55f));
+    foam->shader = "water";
     // Outward: away from the other lane.
     const float playerSide = c.playerLaneZ <= c.rivalLaneZ ? -1.0f : 1.0f;
     BuildRing(c, c.player, playerSide, foam);
