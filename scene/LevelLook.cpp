@@ -148,7 +148,7 @@ GameObject& AddCoinLook(Scene& scene, GameObject& coin, float diameter, float fa
 }
 
 std::vector<GameObject*> AddObstacleLook(Scene& scene, GameObject& root, ObstacleShape shape, float laneSpan,
-                                         const LevelPalette& mat, const PrimitiveMeshes& mesh) {
+                                         float cameraSide, const LevelPalette& mat, const PrimitiveMeshes& mesh) {
     Parts p(scene, root, true);
     switch (shape) {
     case ObstacleShape::Pillar:   // a craggy sea stack, mossy on top, its top at the pivot
@@ -163,7 +163,7 @@ std::vector<GameObject*> AddObstacleLook(Scene& scene, GameObject& root, Obstacl
         p.Themed("Body", mesh.cone, mat.buoy, {0, 3.0f, 0}, {3.8f, 2.4f, 3.8f});
         p.Add("BuoyLight", mesh.sphere, mat.buoyLight, {0, 4.5f, 0}, {1.3f, 1.3f, 1.3f});
         break;
-    case ObstacleShape::Beam: {   // a striped barrier bar across both lanes on two posts
+    case ObstacleShape::Beam: {   // a striped barrier bar across both lanes
         p.Themed("Deck", mesh.box, mat.bridge, {0, 1.8f, 0}, {3.2f, 3.2f, laneSpan});
         constexpr float kStripe = 2.6f;
         const int stripes = int(laneSpan / (2 * kStripe));
@@ -171,11 +171,13 @@ std::vector<GameObject*> AddObstacleLook(Scene& scene, GameObject& root, Obstacl
             const float z = (float(i) - float(stripes - 1) * 0.5f) * 2 * kStripe;
             p.Themed("Rail", mesh.box, mat.bridgeRail, {0, 1.8f, z}, {3.4f, 3.4f, kStripe});
         }
-        for (int side = -1; side <= 1; side += 2) {   // posts down into the sea, outside the lanes
-            const float z = float(side) * (laneSpan * 0.5f + 0.9f);
+        // Posts down into the sea between the lanes and beyond the far one; none on the
+        // camera's side, where a post would stand between the camera and the player.
+        for (const float z : {0.0f, -cameraSide * (laneSpan * 0.5f + 0.9f)}) {
             p.Themed("Pier", mesh.cylinder, mat.pier, {0, -19, z}, {1.8f, 44, 1.8f});
             p.Themed("Rail", mesh.sphere, mat.bridgeRail, {0, 3.6f, z}, {2.4f, 2.4f, 2.4f});
         }
+        p.Themed("Rail", mesh.box, mat.bridgeRail, {0, 1.8f, cameraSide * laneSpan * 0.5f}, {3.6f, 3.6f, 0.8f});   // the free end
         break;
     }
     }

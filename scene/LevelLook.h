@@ -57,9 +57,10 @@ GameObject& AddCoinLook(Scene& scene, GameObject& coin, float diameter, float fa
 
 // An obstacle template's visuals around its pivot (the placed height): a sea stack whose top
 // is the pivot, a marker buoy floating about it, or a barrier bar across both lanes
-// (`laneSpan` wide) whose underside is the pivot. Returns the registered parts.
+// (`laneSpan` wide, centred between them) whose underside is the pivot; `cameraSide` (-1 or
+// 1) is the side along z the camera looks from. Returns the registered parts.
 std::vector<GameObject*> AddObstacleLook(Scene& scene, GameObject& root, ObstacleShape shape, float laneSpan,
-                                         const LevelPalette& mat, const PrimitiveMeshes& mesh);
+                                         float cameraSide, const LevelPalette& mat, const PrimitiveMeshes& mesh);
 
 // The finish gate: posts at local z `nearPostZ` and `farPostZ` with a checkered banner high
 // between them, and a checkered line on the water `lineSpan` wide. Returns the registered parts.

@@ -172,7 +172,9 @@ private:
             box.center = {0, 3, 0};
             break;
         }
-        for (GameObject* part : AddObstacleLook(scene_, root, def.shape, laneSpan, mat_, mesh_)) themes_.themed.push_back(part);
+        const float cameraSide = cfg_.cameraOffset.z < 0 ? -1.0f : 1.0f;
+        for (GameObject* part : AddObstacleLook(scene_, root, def.shape, laneSpan, cameraSide, mat_, mesh_))
+            themes_.themed.push_back(part);
         return root;
     }
 
