@@ -17,6 +17,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
+#include "race/LevelController.h"
 
 namespace swell {
 
@@ -44,7 +45,7 @@ public:
     // --- process-wide ---
     static inline bool upgradeSpeedAds = false;  // the Speed button buys with an advertisement
     static inline bool upgradeJumpAds = false;
-    static inline bool watchRewarded = false;    // an upgrade was paid by an ad since the last level end
+    static inline bool& watchRewarded = LevelController::upgradePaidByAd;   // an upgrade was paid by an ad since the last level end
 
     // Bound to the buttons.
     void BuySpeedUp();

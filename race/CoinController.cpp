@@ -6,13 +6,6 @@
 
 namespace swell {
 
-void CoinController::AddCoin(GameObject& coin) {
-    for (const Ref<GameObject>& counted : eatenCoins)
-        if (counted.id == coin.GetId()) return;
-    ++Coins;
-    eatenCoins.emplace_back(coin);
-}
-
 void CoinController::ResetForTests() {
     eatenCoins.clear();
     Coins = 0;

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "monetization/AdNetworkManager.h"
-#include "menus/MainMenuController.h"
 #include "monetization/TelemetryManager.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
@@ -43,12 +42,11 @@ void ReloadLevelScene() { SceneManager::LoadScene(SceneManager::ActiveSceneBuild
 
 }  // namespace
 
-void LevelController::AddPlayerController(PlayerController* racer) {
-    if (racer) PlayerControllers.emplace_back(racer);
-}
+void LevelController::AddPlayerController(PlayerController* racer) { RacerRegistry::Add(racer); }
 
 void LevelController::ResetForTests() {
     _self.Reset();
+    RacerRegistry::level.Reset();
     GameStarted = false;
     WatchInterseitial = false;
     isFirstStart = true;
@@ -56,14 +54,11 @@ void LevelController::ResetForTests() {
     PlayerControllers.clear();
 }
 
-PlayerController* LevelController::GetOther(const PlayerController* ctr) const {
-    for (const Ref<PlayerController>& r : PlayerControllers)
-        if (PlayerController* p = r.Get(); p && p != ctr) return p;
-    return nullptr;
-}
+PlayerController* LevelController::GetOther(const PlayerController* ctr) const { return RacerRegistry::Other(ctr); }
 
 void LevelController::OnCreate() {
     _self = this;
+    RacerRegistry::level = this;
     const int n = GameStats::CurrentLvl() + 1;
     SetText(LevelText, "Level " + std::to_string(n));
     if (Finish && LevelGeneration) {
@@ -232,7 +227,7 @@ void LevelController::Lose() {
 }
 
 void LevelController::OnLevelEnds() {
-    MainMenuController::watchRewarded = false;
+    upgradePaidByAd = false;
     if (swell::CameraController* cam = CameraController.Get()) Destroy(*cam);
     if (GameObject* cleaner = Cleaner.Get()) Destroy(*cleaner);
     _progress = 1;

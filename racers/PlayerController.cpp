@@ -9,9 +9,9 @@
 #include "platform/math/Mathf.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/store/KeyValueStore.h"
-#include "race/LevelController.h"
 #include "racers/Character.h"
 #include "racers/ColumnController.h"
+#include "racers/RacerRegistry.h"
 
 namespace swell {
 namespace {
@@ -23,13 +23,12 @@ const PhysicsParametersConfig& DefaultPhysics() {
 }  // namespace
 
 PlayerController* PlayerController::GetOther(const PlayerController* racer) {
-    LevelController* level = LevelController::Self();
-    return level ? level->GetOther(racer) : nullptr;
+    return RacerRegistry::level ? RacerRegistry::Other(racer) : nullptr;
 }
 
 void PlayerController::OnStart() {
     if (particleBubble) particleBubble->SetEmission(false);
-    LevelController::AddPlayerController(this);
+    RacerRegistry::Add(this);
     _character = Player ? Player->GetComponent<Character>() : nullptr;
     int speed = Store::GetInt("SpeedLevel", 0);
     int jump = Store::GetInt("JumpLevel", 0);
@@ -42,7 +41,7 @@ void PlayerController::UpWave(float dt) {
         DownWave(dt);
         return;
     }
-    if (!LevelController::GameStarted) return;
+    if (!RacerRegistry::started) return;
     const PhysicsParametersConfig& p = PhysicsParameters ? *PhysicsParameters : DefaultPhysics();
     _waveHeight += (p.WaveUpingSpeed + float(5 * JumpBonus())) * dt;
     if (_waveHeight > p.WaveHeight()) _waveHeight = p.WaveHeight();
@@ -52,7 +51,7 @@ void PlayerController::UpWave(float dt) {
 }
 
 void PlayerController::DownWave(float dt) {
-    if (!LevelController::GameStarted) return;
+    if (!RacerRegistry::started) return;
     const PhysicsParametersConfig& p = PhysicsParameters ? *PhysicsParameters : DefaultPhysics();
     float h = _waveHeight - p.WaveUpingSpeed * dt;
     _waveHeight = h;

@@ -6,12 +6,12 @@
 #include "menus/AiNames.h"
 #include "menus/FpsCounter.h"
 #include "menus/MediationDebuggerOpen.h"
-#include "menus/MenuBuilders.h"
 #include "menus/ScreenResolution.h"
 #include "platform/core/Time.h"
 #include "platform/device/Screen.h"
 #include "platform/ui/Canvas.h"
 #include "scene/LevelAssets.h"
+#include "scene/MenuBuilders.h"
 #include "tests/menus/MenuSceneTest.h"
 
 namespace swell::test {

@@ -1,4 +1,4 @@
-#include "menus/MenuBuilders.h"
+#include "scene/MenuBuilders.h"
 
 #include <map>
 
