@@ -9,7 +9,7 @@
 // `swell` with no mode flag opens the game in a window (app/WindowApp.h; --data DIR, default
 // the per-user data folder; --stats shows the draw-call overlay, F3 toggles it).
 // `swell --screenshot FILE [--frames N] [--data DIR] [--seed S] [--stats]` renders the level
-// offscreen with the bot playing and writes a PNG (app/ScreenshotApp.h).
+// offscreen with the bot playing and writes a PNG (app/ScreenshotCommand.h).
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -20,7 +20,7 @@
 
 #include "app/GameServices.h"
 #include "app/HeadlessRunner.h"
-#include "app/ScreenshotApp.h"
+#include "app/ScreenshotCommand.h"
 #include "app/WindowApp.h"
 
 namespace {
