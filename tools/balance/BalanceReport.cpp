@@ -111,8 +111,12 @@ bool WriteBalanceReport(const std::vector<LevelRow>& rows, const std::string& di
             a[3] += 1;
         }
         std::vector<PlotSeries> coins, purse;
+        int color = 0;
         for (const auto& [policy, byLevel] : acc) {
-            PlotSeries c{.label = policy}, p{.label = policy + " purse"}, q{.label = policy + " price", .dashed = true};
+            // Purse and price of one policy share a colour; the price is dashed.
+            PlotSeries c{.label = policy}, p{.label = policy + " purse", .color = color},
+                q{.label = policy + " price", .dashed = true, .color = color};
+            ++color;
             for (const auto& [level, a] : byLevel) {
                 if (a[3] < minAttempts) continue;
                 c.x.push_back(level), c.y.push_back(a[0] / a[3]);
@@ -120,12 +124,13 @@ bool WriteBalanceReport(const std::vector<LevelRow>& rows, const std::string& di
                 q.x.push_back(level), q.y.push_back(a[2] / a[3]);
             }
             coins.push_back(std::move(c));
+            if (policy.find("buy") == std::string::npos) continue;   // only a buyer's purse meets the price
             purse.push_back(std::move(p));
             purse.push_back(std::move(q));
         }
         charts["coins.svg"] = LinePlot({"Coins collected per level", "level", "coins (mean)"}, coins);
         charts["purse-price.svg"] =
-            LinePlot({"Purse after the level against the cheaper next upgrade", "level", "coins (mean)"}, purse);
+            LinePlot({"Buyers: purse after the level against the cheaper next upgrade", "level", "coins (mean)"}, purse);
     }
 
     // Ads per session (one player's run), per policy.

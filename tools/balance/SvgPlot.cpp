@@ -85,11 +85,11 @@ std::string AxesAndGrid(const PlotAxes& axes, const Frame& f, bool xTicks) {
     return s;
 }
 
-std::string Legend(size_t i, const std::string& label, bool dashed) {
+std::string Legend(size_t i, const std::string& label, bool dashed, size_t color) {
     const double y = kTop + 10 + 18 * double(i);
     const double x = kWidth - kRight + 12;
     return "<line x1=\"" + Num(x) + "\" x2=\"" + Num(x + 22) + "\" y1=\"" + Num(y) + "\" y2=\"" + Num(y) + "\" stroke=\"" +
-           kColors[i % 8] + "\" stroke-width=\"3\"" + (dashed ? " stroke-dasharray=\"6,3\"" : "") + "/>\n<text x=\"" +
+           kColors[color % 8] + "\" stroke-width=\"3\"" + (dashed ? " stroke-dasharray=\"6,3\"" : "") + "/>\n<text x=\"" +
            Num(x + 28) + "\" y=\"" + Num(y + 4) + "\">" + Escape(label) + "</text>\n";
 }
 
@@ -118,7 +118,8 @@ std::string LinePlot(const PlotAxes& axes, const std::vector<PlotSeries>& series
         const PlotSeries& s = series[k];
         const size_t n = std::min(s.x.size(), s.y.size());
         if (n == 0) continue;
-        const char* color = kColors[k % 8];
+        const size_t colorIndex = s.color >= 0 ? size_t(s.color) : k;
+        const char* color = kColors[colorIndex % 8];
         if (s.lo.size() == n && s.hi.size() == n) {
             std::string band;
             for (size_t i = 0; i < n; ++i) band += Num(f.X(s.x[i])) + "," + Num(f.Y(s.hi[i])) + " ";
@@ -129,7 +130,7 @@ std::string LinePlot(const PlotAxes& axes, const std::vector<PlotSeries>& series
         for (size_t i = 0; i < n; ++i) line += Num(f.X(s.x[i])) + "," + Num(f.Y(s.y[i])) + " ";
         svg += "<polyline points=\"" + line + "\" fill=\"none\" stroke=\"" + color + "\" stroke-width=\"2\"" +
                (s.dashed ? " stroke-dasharray=\"6,3\"" : "") + "/>\n";
-        svg += Legend(k, s.label, s.dashed);
+        svg += Legend(k, s.label, s.dashed, colorIndex);
     }
     return svg + "</svg>\n";
 }
@@ -156,7 +157,7 @@ std::string BarPlot(const PlotAxes& axes, const std::vector<std::string>& names,
         svg += "<text x=\"" + Num(x0 + slot * 0.4) + "\" y=\"" + Num(kHeight - kBottom + 16) +
                "\" text-anchor=\"middle\">" + Escape(groups[g].label) + "</text>\n";
     }
-    for (size_t k = 0; k < names.size(); ++k) svg += Legend(k, names[k], false);
+    for (size_t k = 0; k < names.size(); ++k) svg += Legend(k, names[k], false, k);
     return svg + "</svg>\n";
 }
 

@@ -11,6 +11,7 @@ struct PlotSeries {
     std::vector<double> x, y;
     std::vector<double> lo, hi;   // a band around y (same length as y), or empty
     bool dashed = false;
+    int color = -1;               // palette index; -1: the series' position
 };
 
 struct PlotAxes {
