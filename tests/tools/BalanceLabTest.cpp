@@ -168,5 +168,25 @@ TEST(AnalyticsFunnel, AMissingFileIsAnErrorNamingIt) {
     EXPECT_NE(error.find("/nonexistent/analytics.jsonl"), std::string::npos);
 }
 
+// The lab's proposed asset set is today's assets but for the values it tunes: any other
+// difference is drift from an edit made to one set and not the other.
+TEST(TunedAssets, DifferFromTheDefaultsOnlyInTheTunedLevelLengths) {
+    const std::filesystem::path defaults = std::string(SWELL_SOURCE_DIR) + "/assets";
+    const std::filesystem::path tuned = std::string(SWELL_SOURCE_DIR) + "/assets-tuned";
+    size_t files = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(defaults)) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
+        const auto relative = std::filesystem::relative(entry.path(), defaults);
+        ++files;
+        ASSERT_TRUE(std::filesystem::exists(tuned / relative)) << relative << " is missing from assets-tuned";
+        if (relative == "level_generation.json") continue;
+        EXPECT_EQ(ReadAll(entry.path()), ReadAll(tuned / relative)) << relative << " differs from assets/";
+    }
+    EXPECT_GT(files, 5u);
+    const std::string generation = ReadAll(tuned / "level_generation.json");
+    for (const char* value : {"\"minDisLevel\": 2900", "\"maxDisLevel\": 3200", "\"addDistancePer10Level\": 190"})
+        EXPECT_NE(generation.find(value), std::string::npos) << value;
+}
+
 }  // namespace
 }  // namespace swell::balance

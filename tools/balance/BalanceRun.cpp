@@ -25,6 +25,8 @@ void DrawProgress(int done, int total) {
 
 // In the child: plays one player and writes its rows to `path`. Never returns.
 [[noreturn]] void PlayInChild(const PlayerDef& player, const std::string& path) {
+    // What the game prints for a player of its own is not the lab's output.
+    if (FILE* null = std::freopen("/dev/null", "w", stdout)) (void)null;
     std::vector<LevelRow> rows;
     std::string error;
     bool ok = PlayPlayer(player, rows, error);
