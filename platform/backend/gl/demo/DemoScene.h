@@ -1,6 +1,6 @@
 // A sample race frame built from the GL layer alone (no scene model): sea, two wave strips
 // with racers, coins, obstacles, the finish gate, the beach, spray, and a race or menu UI.
-// The GL tests use it as a full-frame fixture.
+// gl_demo renders it to PNGs, and the GL tests use it as a full-frame fixture.
 #pragma once
 #include <string>
 
