@@ -1,15 +1,16 @@
 #!/usr/bin/env python3
 """The folder-graph check (tools/check-includes.py) on small trees with one planted fault each."""
-import importlib.util
 import os
 import sys
 import tempfile
+import types
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-spec = importlib.util.spec_from_file_location('check_includes', os.path.join(HERE, '..', '..', 'tools', 'check-includes.py'))
-check = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(check)
+SCRIPT = os.path.join(HERE, '..', '..', 'tools', 'check-includes.py')
+check = types.ModuleType('check_includes')   # the script's name is no module name
+with open(SCRIPT) as f:
+    exec(compile(f.read(), SCRIPT, 'exec'), check.__dict__)
 
 # A tree that keeps the graph: a game folder over two engine layers.
 CLEAN = {
