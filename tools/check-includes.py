@@ -58,9 +58,9 @@ GRAPH = {
 # Not checked: they may see whatever they link.
 UNCHECKED = ['tests', 'bench', 'fuzz', 'build', 'assets', 'docs', 'scripts', 'cmake', '.git', '.ci']
 
-# Where the engine's process state may live.
+# The files of the engine context object, the one place the engine's process state may live
+# (none yet).
 ENGINE_CONTEXT = [
-    # The engine context object and what the engine engineer moves into it go here.
 ]
 # Mutable statics in platform/ today, to be gathered into the engine context. A listed one
 # that no longer exists fails the check too, so the list only shrinks.
