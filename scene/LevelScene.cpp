@@ -29,6 +29,7 @@
 #include "racers/WaveRider.h"
 #include "scene/CoinArc.h"
 #include "scene/CourseBuilder.h"
+#include "scene/FeedbackBuilder.h"
 #include "scene/LevelAssets.h"
 #include "scene/LevelLook.h"
 #include "scene/LevelSceneUi.h"
@@ -66,6 +67,10 @@ public:
         BuildSea();
         BuildCamera();
         BuildController();
+        BuildPlayerFeedback(scene_, {.root = player_.root, .rider = player_.rider, .racer = player_.racer,
+                                     .follow = camera_, .camera = camera_->GetComponent<Camera>(),
+                                     .canvas = scene_.FindObjectByName("Canvas"),
+                                     .coinCounter = scene_.FindObjectByName("CoinCounter"), .creator = creator_});
         // Tricks, side waves, scenery and hazards, the opponent's tint and the level end.
         BuildCourse(scene_, themes_);
         // Last: every themed object has its final name, parent and renderer now.
