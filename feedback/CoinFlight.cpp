@@ -75,7 +75,7 @@ void CoinFlight::OnLateUpdate() {
         const float ease = u * u * (3 - 2 * u);
         const float pop = u < 0.2f ? 1 + 0.4f * std::sin(u / 0.2f * 3.14159265f) : 1;
         sprite->anchoredPosition = {f.fromX + (toX - f.fromX) * ease, f.fromY + (toY - f.fromY) * ease};
-        const float size = (52 - 16 * ease) * pop;
+        const float size = (40 - 12 * ease) * pop;
         sprite->sizeDelta = {size, size};
     }
 }

@@ -25,7 +25,7 @@ public:
     Ref<Canvas> canvas;
     Ref<RectTransform> target;                 // the counter the coins fly into
     std::vector<Ref<RectTransform>> sprites;   // the pool, inactive until used
-    float flightSeconds = 0.45f;
+    float flightSeconds = 0.4f;
 
     int flying() const;
 

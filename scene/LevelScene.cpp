@@ -66,6 +66,7 @@ public:
         BuildCleaner();
         BuildSea();
         BuildCamera();
+        if (auto* foam = scene_.FindComponentInScene<SeaFoam>()) foam->camera = camera_->transform();
         BuildController();
         BuildPlayerFeedback(scene_, {.root = player_.root, .rider = player_.rider, .racer = player_.racer,
                                      .follow = camera_, .camera = camera_->GetComponent<Camera>(),
@@ -140,7 +141,7 @@ private:
         const float lo = std::min(cfg_.playerLaneZ, cfg_.rivalLaneZ), hi = std::max(cfg_.playerLaneZ, cfg_.rivalLaneZ);
         const float cameraZ = cfg_.playerLaneZ + cfg_.cameraOffset.z;
         const float nearZ = std::min(lo - 10, cameraZ - 10) - middle, farZ = std::max(hi + 10, cameraZ + 10) - middle;
-        for (GameObject* part : AddFinishLook(scene_, finish, nearZ, farZ, hi - lo + 11, mat_, mesh_))
+        for (GameObject* part : AddFinishLook(scene_, finish, nearZ, farZ, mat_, mesh_))
             themes_.themed.push_back(part);
         GameObject& confetti = scene_.CreateObject("FinishConfetti", &finish);
         confetti.transform.localPosition = {0, 58, 0};

@@ -105,7 +105,9 @@ TEST_F(PlayerFeedback, AClosePassCuesCloseAndAWideOneDoesNot) {
         const int before = cue->nearMisses();
         ASSERT_TRUE(PlaceObstacle(s, 6, c.gap));
         const bool cued = s.loop.RunUntil([&] { return cue->nearMisses() > before; }, 1.5f);
-        if (cued) EXPECT_TRUE(s.runtime.scene.FindObjectByName("NearMissCue")) << "the cue shows";
+        if (cued) {
+            EXPECT_TRUE(s.runtime.scene.FindObjectByName("NearMissCue")) << "the cue shows";
+        }
         s.loop.RunFor(1.5f);
         EXPECT_EQ(cue->nearMisses() - before, c.cues);
         session.reset();
