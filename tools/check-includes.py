@@ -47,10 +47,11 @@ GRAPH = {
     'content': ENGINE,
     'racers': ENGINE + ['content'],
     'race': ENGINE + ['racers', 'monetization'],
+    'feedback': ENGINE + ['race'],
     'sound': ENGINE + ['race'],
     'menus': ENGINE + ['race', 'sound'],
     'scene/art': ENGINE,
-    'scene': ENGINE + ['scene/art', 'menus', 'themes'],
+    'scene': ENGINE + ['scene/art', 'menus', 'feedback', 'themes'],
     # The programs: the only folders that pick a backend.
     'app': ['scene', 'platform/backend/headless', 'platform/backend/gl'],
     'tools': ['scene', 'app', 'platform/backend/headless', 'platform/backend/gl'],
