@@ -81,6 +81,8 @@ public:
     // The current window bounds, offsets from the target's x (for tests and the debug view).
     float MinusDeltaDistance() const { return minusDeltaDistance; }
     float PlusDeltaDistance() const { return plusDeltaDistance; }
+    // The end-of-level shift of both bounds (0 during the race).
+    float EndDelta() const { return globalDelta; }
 
     void OnStart() override;
     void OnUpdate() override;

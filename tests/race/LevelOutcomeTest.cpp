@@ -3,6 +3,7 @@
 #include <map>
 
 #include "race/CoinController.h"
+#include "racers/CameraController.h"
 #include "tests/race/GameTestSupport.h"
 
 namespace swell::test {
@@ -87,6 +88,67 @@ TEST_F(LevelOutcome, ControlIsTakenAwayOnlyAfterTheCrossing) {
     EXPECT_TRUE(Rival()._downWave);
     RunFor(0.5f);
     EXPECT_FALSE(Player().InputController->Tap) << "holding no longer counts";
+}
+
+// After the crossing the rival drops 100 back on a win and draws 100 ahead on a loss; a win
+// takes the rival's crown away, a loss takes nothing. The crowns are frozen (as after the
+// control trigger) so only the crossing can change them.
+TEST_F(LevelOutcome, TheCrossingShiftsEveryRacersWindowAndTakesTheLosersCrown) {
+    struct Case { bool playerWins; float endDelta; bool playerCrown, rivalCrown; };
+    for (const Case& c : {Case{true, -100, true, false}, Case{false, 100, true, true}}) {
+        SCOPED_TRACE(c.playerWins ? "win" : "loss");
+        Begin();
+        for (PlayerController* r : {static_cast<PlayerController*>(&Player()), static_cast<PlayerController*>(&Rival())}) {
+            r->endLevel = true;
+            r->Crown->SetActive(true);
+            EXPECT_EQ(r->EndDelta(), 0);
+        }
+        DecideNow(c.playerWins);
+        EXPECT_EQ(Player().EndDelta(), c.endDelta);
+        EXPECT_EQ(Rival().EndDelta(), c.endDelta);
+        EXPECT_EQ(Player().Crown->activeSelf(), c.playerCrown);
+        EXPECT_EQ(Rival().Crown->activeSelf(), c.rivalCrown);
+        FreshProcess();
+    }
+}
+
+// The shifted window is what the player sees: after a win the rival falls back behind the
+// player, after a loss it runs ahead of the usual lead.
+TEST_F(LevelOutcome, AfterAWinTheRivalFallsBackAndAfterALossItDrawsAhead) {
+    for (bool playerWins : {true, false}) {
+        SCOPED_TRACE(playerWins ? "win" : "loss");
+        GameSession& s = Begin();
+        ASSERT_TRUE(s.TapObject("StartButton"));
+        DecideNow(playerWins);
+        RunFor(9);
+        if (playerWins) {
+            EXPECT_LT(Rival().MinusDeltaDistance(), -60) << "lag bound moved toward -100 + [-30, 30]";
+            EXPECT_LT(Rival().PlusDeltaDistance(), 0) << "lead bound moved toward -100 + [30, 60)";
+        } else {
+            EXPECT_GT(Rival().MinusDeltaDistance(), 40);
+            EXPECT_GT(Rival().PlusDeltaDistance(), 100);
+        }
+        FreshProcess();
+    }
+}
+
+TEST_F(LevelOutcome, TheLevelEndStopsTheCameraRemovesTheCleanerAndClearsTheShopsAdFlag) {
+    for (bool playerWins : {true, false}) {
+        SCOPED_TRACE(playerWins ? "win" : "loss");
+        Begin();
+        MainMenuController::watchRewarded = true;   // an upgrade was paid by an ad before the start
+        ASSERT_NE(Level().CameraController.Get(), nullptr);
+        ASSERT_NE(Level().Cleaner.Get(), nullptr);
+        DecideNow(playerWins);
+        RunFor(9.5f);
+        EXPECT_TRUE(MainMenuController::watchRewarded) << "kept until the outcome";
+        RunFor(0.6f);
+        ASSERT_TRUE(Level().outcomeApplied());
+        EXPECT_FALSE(MainMenuController::watchRewarded);
+        EXPECT_EQ(Level().CameraController.Get(), nullptr) << "the camera no longer follows";
+        EXPECT_EQ(FindObjectByName("Cleaner"), nullptr) << "nothing returns to a pool any more";
+        FreshProcess();
+    }
 }
 
 std::map<std::string, int> Snapshot(const KeyValueStore& store) {
