@@ -280,18 +280,25 @@ TEST_F(LevelOutcome, TheFiveTimesRewardAddsFourMoreTimesTheLevelsCoinsOnce) {
     FakeAds::PayReward();   // a second reward event for the same level
     EXPECT_EQ(GameStats::Coins(), 60);
     EXPECT_FALSE(GameManager::Getx5);
+    ASSERT_TRUE(session->WaitForLevel());
+    EXPECT_EQ(GameStats::Coins(), 60) << "paid from the level's coins before the reload, once";
+    EXPECT_EQ(CoinController::Coins, 0);
 }
 
 TEST_F(LevelOutcome, AFiveTimesRewardThatIsNeverEarnedPaysNothing) {
     Begin();
     FakeAds ads(session->runtime.scene);
-    CoinController::Coins = 0;   // and a level without coins adds nothing either
+    CoinController::Coins = 12;
     DecideNow(true);
     RunFor(10.1f);
-    ASSERT_TRUE(session->TapObject("X5Button"));
-    EXPECT_EQ(GameStats::Coins(), 0);
-    FakeAds::PayReward();
-    EXPECT_EQ(GameStats::Coins(), 0);
+    ASSERT_TRUE(session->TapObject("X5Button"));   // no ad is ready: nothing is earned
+    RunFor(1);
+    EXPECT_EQ(GameStats::Coins(), 12);
+    ASSERT_TRUE(session->Continue());
+    EXPECT_EQ(GameStats::Coins(), 12);
+    FakeAds::PayReward();   // a reward arriving once its level is gone pays nothing
+    EXPECT_EQ(GameStats::Coins(), 12);
+    EXPECT_EQ(store.GetInt("Coins"), 12);
 }
 
 TEST_F(LevelOutcome, ContinueReloadsTheSceneForTheNextLevel) {
