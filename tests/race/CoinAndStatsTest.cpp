@@ -1,7 +1,9 @@
 // The level's coin count, the stored progress values and the pending rewards.
 #include <filesystem>
 
+#include "content/Pool.h"
 #include "platform/ui/Text.h"
+#include "scene/CoinArc.h"
 #include "race/CoinController.h"
 #include "tests/race/GameTestSupport.h"
 #include "tests/sdk/SdkTestSupport.h"
@@ -41,6 +43,33 @@ TEST_F(Coins, TheCountStartsAgainOnTheNextCountersFirstFrame) {
     EXPECT_EQ(CoinController::Coins, 6) << "the level end and the reward still read it";
     ASSERT_TRUE(s.WaitForLevel());
     EXPECT_EQ(CoinController::Coins, 0);
+}
+
+// An arc whose coins were collected comes back whole when its pool hands it out again, with
+// coins taken from the level's reserve rather than cloned.
+TEST_F(Coins, AReusedCoinArcIsWholeAgain) {
+    Begin();
+    Pool& pool = *Object("CoinArcPool").GetComponent<Pool>();
+    GameObject* arcObject = nullptr;
+    ASSERT_TRUE(pool.GetObject(0, arcObject));
+    ASSERT_NE(arcObject, nullptr);
+    Step();
+    CoinArc& arc = *arcObject->GetComponent<CoinArc>();
+    const int whole = int(arc.slots.size());
+    ASSERT_GE(whole, 3);
+    ASSERT_EQ(arc.CoinsPresent(), whole);
+    Destroy(*arc.coins[0]);   // collected by the player
+    Destroy(*arc.coins[2]);
+    Step();
+    EXPECT_EQ(arc.CoinsPresent(), whole - 2);
+    const size_t spares = arc.reserve->transform.childCount();
+    pool.CashObject(*arcObject);   // passed the cleaner
+    GameObject* again = nullptr;
+    for (size_t waiting = pool.CachedCount(); waiting > 0 && again != arcObject; --waiting) pool.GetObject(0, again);
+    ASSERT_EQ(again, arcObject) << "the waiting copy is reused";
+    EXPECT_EQ(arc.CoinsPresent(), whole);
+    EXPECT_EQ(arc.reserve->transform.childCount(), spares - 2);
+    for (int i = 0; i < whole; ++i) EXPECT_EQ(arc.coins[size_t(i)]->transform.localPosition, arc.slots[size_t(i)]) << i;
 }
 
 TEST_F(Coins, CoinsCollectedInPlayReachThePurseAtTheLevelEnd) {
