@@ -222,6 +222,45 @@ TEST_F(LevelOutcome, AWinWearsOffOneBoughtUpgradeLevelButNeverMoreThanWereBought
     }
 }
 
+// An upgrade wears off over the won levels that follow, back to where a player who never
+// bought anything rides (bonus 1), never below it: after any number of wins, a bought level
+// leaves the player at least as fast and as high-climbing as not buying it.
+TEST_F(LevelOutcome, AnUpgradeWearsOffBackToTheStartNeverBelowIt) {
+    struct Case { int level, counter, wins, bonusAfter; };
+    const Case cases[] = {
+        {0, 0, 0, 1}, {0, 0, 3, 1}, {1, 0, 0, 1}, {1, 0, 1, 1}, {2, 0, 0, 2}, {2, 0, 1, 1},
+        {2, 0, 4, 1}, {3, 1, 1, 1}, {5, 0, 2, 3}, {5, 4, 0, 1}, {5, 1, 1, 3},
+    };
+    // The effective Speed and Jump bonus at the start of the level after `wins` won levels.
+    auto bonusAfterWins = [&](int level, int counter, int wins) {
+        store.DeleteAll();
+        store.SetInt("SpeedLevel", level);
+        store.SetInt("JumpLevel", level);
+        store.SetInt("MinusBonusSpeed", counter);
+        store.SetInt("MinusBonusJump", counter);
+        GameSession& s = Begin();
+        for (int w = 0; w < wins; ++w) {
+            DecideNow(true);
+            Level().InvokeEndGameInstantly();
+            EXPECT_TRUE(s.Continue());
+        }
+        EXPECT_TRUE(s.TapObject("StartButton"));
+        const int speed = Player().SpeedBonus(), jump = Player().JumpBonus();
+        EXPECT_EQ(speed, jump);
+        EXPECT_EQ(Rival().SpeedBonus(), speed) << "the rival reads the same values";
+        FreshProcess();
+        return speed;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level << ", counter " << c.counter << ", wins " << c.wins);
+        const int bonus = bonusAfterWins(c.level, c.counter, c.wins);
+        EXPECT_EQ(bonus, c.bonusAfter);
+        EXPECT_GE(bonus, 1);
+        EXPECT_GE(bonusAfterWins(c.level + 1, c.counter, c.wins), bonus) << "one more bought level is never slower";
+        EXPECT_EQ(store.GetInt("SpeedLevel"), c.level + 1) << "stored levels kept as they are";
+    }
+}
+
 // A test double for the ad manager: placements on a persistent object, with the manager as
 // the live instance. No ad is ever ready; a test pays a reward by running the stored action.
 struct FakeAds {
