@@ -24,22 +24,11 @@
 #include "race/GameManager.h"
 #include "race/GameStats.h"
 #include "race/LevelController.h"
+#include "tests/race/GameStatics.h"
 
 using namespace swell;
 
 namespace {
-
-void ResetStatics(uint64_t seed) {
-    GameStats::ResetForTests();
-    GameManager::ResetForTests();
-    LevelController::ResetForTests();
-    CoinController::ResetForTests();
-    TelemetryManager::ResetForTests();
-    AdNetworkManager::ResetForTests();
-    MainMenuController::ResetForTests();
-    Input::Reset();
-    Random::Seed(seed);
-}
 
 void Buy(const std::string& policy) {
     MainMenuController* shop = Scene::Current()->FindComponentInScene<MainMenuController>();
@@ -100,7 +89,7 @@ int main(int argc, char** argv) {
     for (int run = 0; run < runs; ++run) {
         KeyValueStore store;   // a fresh save per run
         Store::Use(&store);
-        ResetStatics(seed + uint64_t(run));
+        test::ResetGameStatics(seed + uint64_t(run));
         SurferBot bot(seed + uint64_t(run));
         {
             GameSession session;
@@ -114,7 +103,7 @@ int main(int argc, char** argv) {
                 if (level + 1 < levels && !session.Continue()) return 1;
             }
         }
-        ResetStatics(seed);
+        test::ResetGameStatics(seed);
         Store::Use(nullptr);
     }
     const Interval w = MeanWithInterval(wins), t = MeanWithInterval(seconds);
