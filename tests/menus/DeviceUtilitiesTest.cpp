@@ -199,11 +199,14 @@ TEST(OpenUrl, TheAddressIsOneArgumentAndNoOpenerIsLeftBehind) {
     }
     std::filesystem::permissions(script, std::filesystem::perms::owner_all);
     const std::string saved = Application::urlOpener;
+    const bool savedRecordOnly = Application::recordOnly;
     Application::urlOpener = script.string();
+    Application::recordOnly = false;
     const std::string url = "https://example.org/p?q='a\"b';touch " + (dir.path / "pwned").string() + " c";
     const int openings = 5;
     for (int i = 0; i < openings; ++i) ASSERT_TRUE(Application::OpenURL(url));
     Application::urlOpener = saved;
+    Application::recordOnly = savedRecordOnly;
 
     const std::string expected = "https://example.org/p?q='a\"b';touch%20" + (dir.path / "pwned").string() + "%20c";
     std::string lines;
