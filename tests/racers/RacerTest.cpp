@@ -335,15 +335,11 @@ TEST(RacerCrown, CrownShowsTheLeaderAndChangesAtMostOncePerSecond) {
     race.RunFor(1.5f);
     EXPECT_TRUE(race.humanCrown->activeSelf());
     EXPECT_FALSE(race.aiCrown->activeSelf());
-}
 
-// Right after a change the crown holds for a full second of the unscaled clock, also with the
-// game slowed down, however often the lead changes hands.
-TEST(RacerCrown, TheCrownHoldsForOneUnscaledSecondAfterEachChange) {
-    RaceScene race(NoContent());
-    race.Begin();
+    // Right after a change the crown holds for a full second of the unscaled clock, also with
+    // the game slowed down, however often the lead changes hands.
     Time::SetTimeScale(0.5f);
-    race.ai->transform().localPosition.x = 20;   // the computer ahead
+    race.ai->transform().localPosition.x = race.human->transform().position().x + 10;   // the computer ahead
     race.StepUntil([&] { return race.aiCrown->activeSelf(); }, 200);
     ASSERT_TRUE(race.aiCrown->activeSelf());
     for (int swap = 0; swap < 3; ++swap) {
