@@ -223,7 +223,9 @@ TEST(LevelContent, SlotsAreSpacedAtRandomAndObstaclesAlternateWithEmptySlots) {
             offGrid += std::fmod(gap, 40.0f) != 0;
         }
         if (isObstacle) {
-            if (lastObstacleX >= 0 && !coinSinceObstacle) EXPECT_GE(x - lastObstacleX, 80) << x << ": an empty slot between";
+            if (lastObstacleX >= 0 && !coinSinceObstacle) {
+                EXPECT_GE(x - lastObstacleX, 80) << x << ": an empty slot between";
+            }
             lastObstacleX = x;
             coinSinceObstacle = false;
             ++obstacles;

@@ -61,6 +61,7 @@ TEST(RacerRules, TheClimbAndTheRunDownFollowTheUpgradesLessWhatWoreOff) {
         race.human->_waveHeight = 20;
         race.Run(2);
         EXPECT_EQ(race.human->_characterWishSpeed, c.wish);
+        EXPECT_NEAR(race.human->_waveHeight, 20 - 2 * 20 * kFrame, 1e-3) << "the run-down takes no bonus";
         EXPECT_EQ(race.ai->SpeedBonus(), race.human->SpeedBonus()) << "the rival reads the same values";
         EXPECT_EQ(race.ai->JumpBonus(), race.human->JumpBonus());
     }
