@@ -114,6 +114,23 @@ TEST(RacerRules, DescentAtExactlyPointOneStillPaysTheBonusSpeed) {
     }
 }
 
+// The surfer gathers speed at 80 per second and loses it at 40, stopping at the wished speed.
+TEST(RacerRules, SpeedEasesUpAtEightyAndDownAtFortyPerSecondToTheWish) {
+    struct Case { float speed, wish; int frames; float expected; };
+    for (auto c : {Case{20, 130, 6, 20 + 80 * 6 * kFrame}, Case{130, 20, 6, 130 - 40 * 6 * kFrame}, Case{50, 50, 6, 50},
+                   Case{129, 130, 1, 130}, Case{20.5f, 20, 1, 20}}) {
+        RaceOptions o;
+        o.withContent = false;
+        o.withAi = false;
+        RaceScene race(o);
+        race.Begin();   // not started: steering leaves the wished speed alone
+        race.human->_characterSpeed = c.speed;
+        race.human->_characterWishSpeed = c.wish;
+        race.Run(c.frames);
+        EXPECT_NEAR(race.human->_characterSpeed, c.expected, 1e-3) << c.speed << " toward " << c.wish;
+    }
+}
+
 TEST(RacerRules, EndOfLevelSpeedFallsWithTheBonusAndNeverBelowTheFloor) {
     struct Case { int speedBonus; float speed; float expected; };
     // A level of 0 still acts as the start bonus of 1: the racer slows like a new player's.
