@@ -204,12 +204,25 @@ TEST(LevelContent, SlotsAreSpacedAtRandomAndObstaclesAlternateWithEmptySlots) {
     race.Begin();
     race.human->_characterSpeed = race.human->_characterWishSpeed = 400;   // before the start: rides at that speed
     std::map<float, bool> slotIsObstacle;   // x of each filled slot
+    float coinLow = 1e9f, coinHigh = -1e9f;
     for (int frame = 0; frame < 60 * 12; ++frame) {
         for (const Pool* p : {race.obstaclePool.Get(), race.coinPool.Get()})
-            for (Transform* t : p->Parent()->children())
-                if (t->gameObject().activeSelf()) slotIsObstacle[t->position().x] = p == race.obstaclePool.Get();
+            for (Transform* t : p->Parent()->children()) {
+                if (!t->gameObject().activeSelf()) continue;
+                slotIsObstacle[t->position().x] = p == race.obstaclePool.Get();
+                if (p == race.coinPool.Get()) {
+                    coinLow = std::min(coinLow, t->position().y);
+                    coinHigh = std::max(coinHigh, t->position().y);
+                }
+            }
         race.Run(1);
     }
+    // Coin arcs hang at the level's coin height plus up to 20.
+    const float base = race.generation->CoinsHeihgt;
+    EXPECT_GE(coinLow, base);
+    EXPECT_LT(coinLow, base + 5);
+    EXPECT_GT(coinHigh, base + 15);
+    EXPECT_LE(coinHigh, base + 20);
     ASSERT_GT(race.PlayerX(), 3000);
     int obstacles = 0, coins = 0, offGrid = 0;
     float lastX = -1, lastObstacleX = -1;
