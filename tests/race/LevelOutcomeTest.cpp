@@ -3,6 +3,7 @@
 #include <map>
 
 #include "race/CoinController.h"
+#include "platform/ui/Image.h"
 #include "racers/CameraController.h"
 #include "tests/race/GameTestSupport.h"
 
@@ -132,7 +133,7 @@ TEST_F(LevelOutcome, AfterAWinTheRivalFallsBackAndAfterALossItDrawsAhead) {
     }
 }
 
-TEST_F(LevelOutcome, TheLevelEndStopsTheCameraRemovesTheCleanerAndClearsTheShopsAdFlag) {
+TEST_F(LevelOutcome, TheLevelEndStopsTheCameraRemovesTheCleanerFillsTheBarAndClearsTheShopsAdFlag) {
     for (bool playerWins : {true, false}) {
         SCOPED_TRACE(playerWins ? "win" : "loss");
         Begin();
@@ -142,8 +143,14 @@ TEST_F(LevelOutcome, TheLevelEndStopsTheCameraRemovesTheCleanerAndClearsTheShops
         DecideNow(playerWins);
         RunFor(9.5f);
         EXPECT_TRUE(MainMenuController::watchRewarded) << "kept until the outcome";
+        if (playerWins) {
+            EXPECT_LT(Level().ProgressBar->fillAmount, 1) << "left where it was at the crossing";
+        }
         RunFor(0.6f);
         ASSERT_TRUE(Level().outcomeApplied());
+        if (playerWins) {
+            EXPECT_EQ(Level().ProgressBar->fillAmount, 1) << "a won level fills the bar";
+        }
         EXPECT_FALSE(MainMenuController::watchRewarded);
         EXPECT_EQ(Level().CameraController.Get(), nullptr) << "the camera no longer follows";
         EXPECT_EQ(FindObjectByName("Cleaner"), nullptr) << "nothing returns to a pool any more";
