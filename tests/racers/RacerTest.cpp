@@ -83,6 +83,7 @@ TEST(RacerSteering, ComputerRacerAlternatesClimbAndDescentPhasesOfUpToOneSecond)
     }
     EXPECT_GE(switches, 20) << "random phases of up to 1 s over 20 s";
     EXPECT_LE(longestLaterPhase, 62) << "a phase lasts at most 1 s plus the frame it ends in";
+    EXPECT_GT(longestLaterPhase, 45) << "and the draws reach most of that second";
     EXPECT_GT(highestWave, 5) << "climb phases raise the computer's wave";
 }
 
