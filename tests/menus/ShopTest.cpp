@@ -170,13 +170,18 @@ TEST_F(UpgradeShop, ACoinPurchaseIsOneSaveOfThePurseAndTheLevel) {
 }
 
 TEST_F(UpgradeShop, ACoinTapBeforeTheModesAreChosenBuysNothingWithAShortPurse) {
-    Begin();
-    ASSERT_FALSE(MainMenuController::upgradeSpeedAds) << "coin mode until 0.1 s have passed";
-    Shop().BuySpeedUp();
-    EXPECT_EQ(GameStats::SpeedLevel(), 0);
-    EXPECT_EQ(GameStats::Coins(), 0);
-    EXPECT_EQ(analytics.Count("buy_upgrade_speed"), 0);
-    EXPECT_EQ(analytics.Count("rewarded_started"), 0) << "coin mode asks for no ad";
+    for (int purse : {0, 34}) {   // the price is 35
+        SCOPED_TRACE(purse);
+        store.SetInt("Coins", purse);
+        Begin();
+        ASSERT_FALSE(MainMenuController::upgradeSpeedAds) << "coin mode until 0.1 s have passed";
+        Shop().BuySpeedUp();
+        EXPECT_EQ(GameStats::SpeedLevel(), 0);
+        EXPECT_EQ(GameStats::Coins(), purse);
+        EXPECT_EQ(analytics.Count("buy_upgrade_speed"), 0);
+        EXPECT_EQ(analytics.Count("rewarded_started"), 0) << "coin mode asks for no ad";
+        FreshProcess();
+    }
 }
 
 TEST_F(UpgradeShop, AnAdPaidUpgradeShowsTheCoinLookAndSkipsTheNextInterstitial) {
