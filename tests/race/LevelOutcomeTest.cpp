@@ -310,7 +310,7 @@ TEST_F(LevelOutcome, TheFiveTimesRewardAddsFourMoreTimesTheLevelsCoinsOnce) {
     FakeAds ads(session->runtime.scene);
     CoinController::Coins = 12;
     DecideNow(true);
-    RunFor(10.1f);
+    RunFor(10.6f);   // the panel takes taps half a second after it shows
     ASSERT_TRUE(WinShown());
     EXPECT_EQ(GameStats::Coins(), 12);
     ASSERT_TRUE(session->TapObject("X5Button"));
@@ -336,7 +336,7 @@ TEST_F(LevelOutcome, AFiveTimesRewardThatIsNeverEarnedPaysNothing) {
     FakeAds ads(session->runtime.scene);
     CoinController::Coins = 12;
     DecideNow(true);
-    RunFor(10.1f);
+    RunFor(10.6f);   // the panel takes taps half a second after it shows
     ASSERT_TRUE(session->TapObject("X5Button"));   // no ad is ready: nothing is earned
     RunFor(1);
     EXPECT_EQ(GameStats::Coins(), 12);
