@@ -7,6 +7,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/Random.h"
 #include "platform/math/Mathf.h"
+#include "platform/math/SaturatingInt.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/store/KeyValueStore.h"
 #include "racers/Character.h"
@@ -30,8 +31,8 @@ void PlayerController::OnStart() {
     if (particleBubble) particleBubble->SetEmission(false);
     RacerRegistry::Add(this);
     _character = Player ? Player->GetComponent<Character>() : nullptr;
-    int speed = Store::GetInt("SpeedLevel", 0);
-    int jump = Store::GetInt("JumpLevel", 0);
+    const int speed = NonNegative(Store::GetInt("SpeedLevel", 0));
+    const int jump = NonNegative(Store::GetInt("JumpLevel", 0));
     bonusSpeed = speed == 0 ? 1 : speed;
     bonusHeihgtWave = jump == 0 ? 1 : jump;
 }
