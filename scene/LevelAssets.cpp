@@ -47,6 +47,15 @@ bool ParseShape(const std::string& name, ObstacleShape& out) {
     return true;
 }
 
+std::string ShapeName(ObstacleShape shape) {
+    switch (shape) {
+        case ObstacleShape::Float: return "float";
+        case ObstacleShape::Beam: return "beam";
+        case ObstacleShape::Pillar: break;
+    }
+    return "pillar";
+}
+
 TelemetryRegistryDef DefaultRegistry() {
     TelemetryRegistryDef r;
     const std::pair<const char*, const char*> events[] = {
@@ -134,16 +143,23 @@ std::shared_ptr<const LevelSceneConfig> ParseLevelSceneConfig(const std::string&
         } else {
             std::vector<ObstaclePoolDef> pools;
             for (size_t i = 0; i < list->size(); ++i) {
-                ObstaclePoolDef def;
-                std::string shape = "pillar";
+                // A pool named like a built-in one takes that pool's values for what is missing or bad.
                 JsonFields p((*list)[i], "assets: " + origin, "obstacles[" + std::to_string(i) + "].");
-                p.Read("name", def.name, 64);
+                std::string name;
+                p.Read("name", name, 64);
+                ObstaclePoolDef def;
+                for (const ObstaclePoolDef& builtIn : c->obstacles)
+                    if (builtIn.name == name) def = builtIn;
+                def.name = name;
+                std::string shape = ShapeName(def.shape);
                 if (p.Read("shape", shape, 16) && !ParseShape(shape, def.shape))
-                    p.Complain("shape", "must be \"pillar\", \"float\" or \"beam\"; using \"pillar\"");
+                    p.Complain("shape", "must be \"pillar\", \"float\" or \"beam\"", "\"" + ShapeName(def.shape) + "\"");
                 p.Read("minHeight", def.minHeight, 0, 100);
                 p.Read("maxHeight", def.maxHeight, 0, 100);
                 if (def.minHeight > def.maxHeight) {
-                    const ObstaclePoolDef defaults;
+                    ObstaclePoolDef defaults;
+                    for (const ObstaclePoolDef& builtIn : c->obstacles)
+                        if (builtIn.name == name) defaults = builtIn;
                     p.Complain("maxHeight", FormatNumber(def.maxHeight) + " is below minHeight " +
                                                 FormatNumber(def.minHeight) + "; using " + FormatNumber(defaults.minHeight) +
                                                 " to " + FormatNumber(defaults.maxHeight));
