@@ -16,6 +16,7 @@
 #include "scene/AnimationAssets.h"
 #include "scene/LevelAssets.h"
 #include "tests/race/GameTestSupport.h"
+#include "tests/reliability/BadAssetsSupport.h"
 #include "tests/reliability/ChildProcess.h"
 #include "tests/sdk/SdkTestSupport.h"
 
@@ -43,13 +44,6 @@ Loaded BuiltIn() {
     l.level.scene = std::make_shared<LevelSceneConfig>();
     l.animations = SurferAnimatorSkeleton();
     return l;
-}
-
-std::vector<std::string> ErrorTexts(const LogCapture& log) {
-    std::vector<std::string> out;
-    for (const LogLine& l : log.sink.lines)
-        if (l.kind == LogKind::Error) out.push_back(l.text);
-    return out;
 }
 
 // The shipped assets in `to`, with `file` changed at each JSON pointer.

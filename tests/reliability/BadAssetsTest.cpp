@@ -12,6 +12,7 @@
 #include "menus/AiConfig.h"
 #include "platform/ads/AdSettings.h"
 #include "scene/LevelAssets.h"
+#include "tests/reliability/BadAssetsSupport.h"
 #include "tests/reliability/ChildProcess.h"
 #include "tests/sdk/SdkTestSupport.h"
 #include "themes/ThemeAssets.h"
@@ -35,13 +36,6 @@ Loaded LoadEverything(const fs::path& dir) {
     l.ads = AdSettings::Load(dir / "settings.json");
     l.themes = LoadThemeAssets(dir.string());
     return l;
-}
-
-std::vector<std::string> ErrorTexts(const LogCapture& log) {
-    std::vector<std::string> out;
-    for (const LogLine& l : log.sink.lines)
-        if (l.kind == LogKind::Error) out.push_back(l.text);
-    return out;
 }
 
 // The shipped assets, in a folder of the test's own.
