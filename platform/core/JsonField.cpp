@@ -180,7 +180,7 @@ bool JsonFields::Read(std::string_view key, std::string& out, size_t maxLength) 
     if (!j) return false;
     if (!j->is_string() || j->get_ref<const std::string&>().size() > maxLength) {
         Complain(key, "must be a text of at most " + std::to_string(maxLength) + " characters, not " +
-                          (j->is_string() ? "one of " + std::to_string(j->get_ref<const std::string&>().size())
+                          (j->is_string() ? "one of " + std::to_string(j->get_ref<const std::string&>().size()) + " characters"
                                           : DescribeJsonValue(*j)),
                  "\"" + out + "\"");
         return false;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -91,6 +92,9 @@ const std::vector<Field>& Fields() {
         {"level_scene.json", "/coinArcRise", 1e9, "'coinArcRise'", "from 0 to 50", [](const Loaded& l) { return l.level.scene->coinArcRise; }},
         {"level_scene.json", "/coinArcPrewarm", INT_MAX, "'coinArcPrewarm'", "from 0 to 200", [](const Loaded& l) { return l.level.scene->coinArcPrewarm; }},
         {"level_scene.json", "/coinReserve", -1, "'coinReserve'", "from 0 to 1000", [](const Loaded& l) { return l.level.scene->coinReserve; }},
+        // A count that is not a whole number, and one beyond every integer type the game uses.
+        {"level_scene.json", "/coinsPerArc", 5.5, "'coinsPerArc'", "from 1 to 20", [](const Loaded& l) { return l.level.scene->coinsPerArc; }},
+        {"level_scene.json", "/coinReserve", UINT64_MAX, "'coinReserve'", "from 0 to 1000", [](const Loaded& l) { return l.level.scene->coinReserve; }},
         {"level_scene.json", "/obstacles/0/prewarm", 1000000000, "'obstacles[0].prewarm'", "from 0 to 100", [](const Loaded& l) { return l.level.scene->obstacles.at(0).prewarm; }},
         {"level_scene.json", "/obstacles/1/minHeight", -5, "'obstacles[1].minHeight'", "from 0 to 100", [](const Loaded& l) { return l.level.scene->obstacles.at(1).minHeight; }},
         {"level_scene.json", "/obstacles/2/maxHeight", 1e9, "'obstacles[2].maxHeight'", "from 0 to 100", [](const Loaded& l) { return l.level.scene->obstacles.at(2).maxHeight; }},

@@ -11,6 +11,7 @@
 
 #include "menus/AiConfig.h"
 #include "platform/ads/AdSettings.h"
+#include "platform/ads/ConsentStore.h"
 #include "scene/LevelAssets.h"
 #include "tests/reliability/BadAssetsSupport.h"
 #include "tests/reliability/ChildProcess.h"
@@ -133,6 +134,39 @@ TEST(BadAssets, OneSpoiledFileGivesOneErrorLineNamingTheFileAndFieldAndKeepsTheD
             EXPECT_NE(errors[0].find(c.field), std::string::npos) << errors[0];
         }
         c.check(l);
+    }
+}
+
+// A file that is there but cannot be read is named with the system's reason; for the consent
+// record a missing file is a first start and says nothing, but one that cannot be read is told.
+TEST(BadAssets, AFileThatCannotBeReadIsOneLineWithTheReasonAndMissingConsentIsAFirstStart) {
+    struct Case { const char* name; const char* file; bool directory; const char* reason; };
+    const Case cases[] = {
+        {"an asset that is missing", "level_scene.json", false, "no such file"},
+        {"an asset that is a folder", "level_scene.json", true, "Is a directory"},
+        {"ad settings that are a folder", "settings.json", true, "Is a directory"},
+        {"a consent record that is missing", "ad_consent.json", false, nullptr},
+        {"a consent record that is a folder", "ad_consent.json", true, "Is a directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir("assets-unreadable");
+        const fs::path assets = dir.path / "a";
+        CopyAssets(assets);
+        fs::remove(assets / c.file);
+        if (c.directory) fs::create_directories(assets / c.file);
+        LogCapture log;
+        LoadEverything(assets);
+        const ConsentRecord consent = ConsentStore(assets).Load();
+        const std::vector<std::string> errors = ErrorTexts(log);
+        if (!c.reason) {
+            EXPECT_TRUE(errors.empty()) << errors.front();
+            EXPECT_FALSE(consent.consentDialogState.has_value());
+            continue;
+        }
+        ASSERT_EQ(errors.size(), 1u) << (errors.empty() ? "no error line" : errors[0] + " / " + errors[1]);
+        EXPECT_NE(errors[0].find(c.file), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find(c.reason), std::string::npos) << errors[0];
     }
 }
 
