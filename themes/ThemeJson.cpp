@@ -102,15 +102,16 @@ bool ReadGradient(const Json& j, const std::string& where, Gradient& out, std::s
         std::string at = where + "[" + std::to_string(i) + "]";
         if (!CheckFields(j[i], at, {"time", "color"}, error)) return false;
         auto time = j[i].find("time");
-        if (time == j[i].end() || !time->is_number()) return Fail(error, at + ".time", "expected a number in 0..1");
-        float t = time->get<float>();
-        if (!(t >= 0.0f && t <= 1.0f)) return Fail(error, at + ".time", "expected a number in 0..1");
+        if (time == j[i].end()) return Fail(error, at + ".time", "expected a number from 0 to 1");
+        const double t = time->is_number() ? time->get<double>() : -1.0;
+        if (!(t >= 0.0 && t <= 1.0))
+            return Fail(error, at + ".time", "expected a number from 0 to 1, not " + DescribeJsonValue(nlohmann::json(*time)));
         Color c;
         auto color = j[i].find("color");
         if (color == j[i].end()) return Fail(error, at, "missing \"color\"");
         if (!ReadColor(*color, at + ".color", c, error)) return false;
-        colors.push_back({Color(c.r, c.g, c.b, 1.0f), t});
-        alphas.push_back({c.a, t});
+        colors.push_back({Color(c.r, c.g, c.b, 1.0f), float(t)});
+        alphas.push_back({c.a, float(t)});
     }
     out.SetKeys(std::move(colors), std::move(alphas));
     return true;
