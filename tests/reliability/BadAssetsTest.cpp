@@ -118,6 +118,10 @@ TEST(BadAssets, OneSpoiledFileGivesOneErrorLineNamingTheFileAndFieldAndKeepsTheD
          [&](const Loaded& l) { EXPECT_FALSE(l.themes.registry) << "nothing half-loaded; the scene keeps its look"; }},
         {"pattern looks: not JSON", "themes/PatternLooks.json", "{\"patterns\": [", "",
          [&](const Loaded& l) { EXPECT_FALSE(l.themes.looks); }},
+        // Once read as pattern 0: the index wrapped around to 32 bits.
+        {"pattern looks: a forced pattern beyond 32 bits", "themes/PatternLooks.json",
+         R"({"forcePatternIndex": 4294967296, "patterns": []})", "forcePatternIndex",
+         [&](const Loaded& l) { EXPECT_FALSE(l.themes.looks); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
