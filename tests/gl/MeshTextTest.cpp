@@ -87,6 +87,16 @@ TEST(MeshText, RejectsBadInputWithTheLineAndReason) {
     }
 }
 
+// Found by fuzzing: a vertex far out made its computed normal (0, 0, 0), so a mesh that loaded
+// was written back as a file that did not.
+TEST(MeshText, AMeshWithAFarVertexGetsUnitNormalsAndLoadsAgainAsWritten) {
+    MeshTextResult r = ParseMeshText("swellmesh 1\nv 0 0 0\nv 3e28 1 0\nv 0 1 0\nv 5 5 5\nt 0 1 2\n");
+    ASSERT_TRUE(r.ok) << r.error;
+    for (const Vec3& n : r.mesh.normals) EXPECT_NEAR(Length(n), 1.0f, 1e-5f);
+    MeshTextResult again = ParseMeshText(FormatMeshText(r.mesh));
+    EXPECT_TRUE(again.ok) << again.error;
+}
+
 TEST(MeshText, FileLoaderNamesTheFile) {
     MeshTextResult missing = LoadMeshTextFile("/nonexistent/board.swmesh");
     EXPECT_FALSE(missing.ok);
