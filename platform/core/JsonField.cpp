@@ -1,5 +1,6 @@
 #include "platform/core/JsonField.h"
 
+#include <cmath>
 #include <cstdio>
 #include <limits>
 
@@ -65,10 +66,13 @@ bool ReadInteger(JsonFields& fields, const json* j, std::string_view key, Int& o
     return true;
 }
 
+// Compared as the float the game keeps: 0.1 in a file is the float 0.1, not below it.
 bool InRange(const json& v, float min, float max) {
     if (!v.is_number()) return false;
     const double d = v.get<double>();
-    return d >= min && d <= max;
+    if (!(std::fabs(d) <= std::numeric_limits<float>::max())) return false;
+    const float f = float(d);
+    return f >= min && f <= max;
 }
 
 std::string Range(float min, float max) { return "from " + FormatNumber(min) + " to " + FormatNumber(max); }
@@ -83,7 +87,7 @@ std::string List(const float* values, size_t n) {
 
 std::string FormatNumber(double value) {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%.9g", value);
+    std::snprintf(buf, sizeof buf, "%.7g", value);   // as many digits as a float holds
     return buf;
 }
 

@@ -5,7 +5,9 @@
 // level that comes up and can be played.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -80,7 +82,7 @@ const std::vector<Field>& Fields() {
         {"level_scene.json", "/safeZone", -1, "'safeZone'", "from 0 to 1000", [](const Loaded& l) { return l.level.scene->safeZone; }},
         {"level_scene.json", "/secondWaveZOffset", 1e6, "'secondWaveZOffset'", "from -100 to 100", [](const Loaded& l) { return l.level.scene->secondWaveZOffset; }},
         {"level_scene.json", "/stripColumns", INT_MAX, "'stripColumns'", "from 3 to 201", [](const Loaded& l) { return l.level.scene->stripColumns; }},
-        {"level_scene.json", "/columnSpacing", 0, "'columnSpacing'", "from 0.100000001 to 10", [](const Loaded& l) { return l.level.scene->columnSpacing; }},
+        {"level_scene.json", "/columnSpacing", 0, "'columnSpacing'", "from 0.1 to 10", [](const Loaded& l) { return l.level.scene->columnSpacing; }},
         {"level_scene.json", "/cleanerOffsetX", 160, "'cleanerOffsetX'", "from -1000 to -20", [](const Loaded& l) { return l.level.scene->cleanerOffsetX; }},
         {"level_scene.json", "/cameraOffset", json::array({0, 1e9, 0}), "'cameraOffset'", "from -500 to 500", [](const Loaded& l) { return l.level.scene->cameraOffset.y; }},
         {"level_scene.json", "/cameraPitchDegrees", 90, "'cameraPitchDegrees'", "from -89 to 89", [](const Loaded& l) { return l.level.scene->cameraPitchDegrees; }},
@@ -103,7 +105,7 @@ const std::vector<Field>& Fields() {
         {"settings.json", "/adNetwork/fillRate01", 1.5, "'adNetwork.fillRate01'", "from 0 to 1", [](const Loaded& l) { return l.ads.adNetwork.fillRate01; }, false},
         {"settings.json", "/adNetwork/loadLatencySeconds", -1, "'adNetwork.loadLatencySeconds'", "from 0 to 600", [](const Loaded& l) { return l.ads.adNetwork.loadLatencySeconds; }},
         {"settings.json", "/adNetwork/seed", -1, "'adNetwork.seed'", "from 0 to 4294967295", [](const Loaded& l) { return l.ads.adNetwork.seed; }},
-        {"animations.json", "/states/0/duration", 0, "'states[0].duration'", "from 0.00999999978 to 60", [](const Loaded& l) { return l.animations->Find("Idle")->clip.duration; }, false},
+        {"animations.json", "/states/0/duration", 0, "'states[0].duration'", "from 0.01 to 60", [](const Loaded& l) { return l.animations->Find("Idle")->clip.duration; }, false},
         {"animations.json", "/states/1/tracks/0/keys/1/r", json::array({0, 1e6, 0}), "'states[1].tracks[0].keys[1].r'", "from -3600 to 3600", [](const Loaded& l) { return double(l.animations->states.size()); }, false},
     };
     return fields;
@@ -202,6 +204,68 @@ TEST_F(BadAssetsLevel, HugeCountsAndANegativeCourseStillGiveALevelThatPlaysToThe
     const LevelResult r = s.PlayLevel(bot);
     EXPECT_TRUE(r.finished) << "the level reaches its end with the built-in values";
     EXPECT_GT(r.seconds, 20) << "a course of the built-in length, not one that ends at the start";
+}
+
+// The ranges are what the game can use: a level built at every lower bound, and one at every
+// upper bound, loads without an error line and plays; the short one reaches its end.
+TEST_F(BadAssetsLevel, ALevelAtEveryBoundOfTheRangesLoadsAndPlays) {
+    using Changes = std::vector<std::pair<std::string, json>>;
+    json highPools = json::array();
+    for (int i = 0; i < 16; ++i)
+        highPools.push_back({{"name", std::array{"Rock", "Buoy", "Bridge"}[i % 3]},   // themed by name and shape
+                             {"shape", std::array{"pillar", "float", "beam"}[i % 3]},
+                             {"minHeight", 0}, {"maxHeight", 100}, {"bothWaves", true}, {"prewarm", 100}});
+    struct Case {
+        const char* name;
+        Changes generation, physics, scene;
+        float playSeconds;
+        bool reachesTheEnd;
+    };
+    const Case cases[] = {
+        {"every lower bound",
+         {{"/minDisLevel", 500}, {"/maxDisLevel", 500}, {"/addDistancePer10Level", 0}, {"/CoinsHeihgt", 0}},
+         {{"/WaveHeight", 1}, {"/WaveUpingSpeed", 1}, {"/obstacleHeightWave", 0}},
+         {{"/playerLaneZ", -100}, {"/rivalLaneZ", -100}, {"/safeZone", 0}, {"/secondWaveZOffset", -100},
+          {"/stripColumns", 3}, {"/columnSpacing", 0.1}, {"/cleanerOffsetX", -1000},
+          {"/cameraOffset", json::array({-500, -500, -500})}, {"/cameraPitchDegrees", -89}, {"/cameraYawDegrees", -360},
+          {"/cameraFovDegrees", 10}, {"/cameraXOffset", -200}, {"/coinsPerArc", 1}, {"/coinArcLength", 0},
+          {"/coinArcRise", 0}, {"/coinArcPrewarm", 0}, {"/coinReserve", 0},
+          {"/obstacles", json::array({{{"name", "Rock"}, {"minHeight", 0}, {"maxHeight", 0}, {"prewarm", 0}}})}},
+         60, true},
+        {"every upper bound",
+         {{"/minDisLevel", 20000}, {"/maxDisLevel", 20000}, {"/addDistancePer10Level", 1000}, {"/CoinsHeihgt", 100}},
+         {{"/WaveHeight", 100}, {"/WaveUpingSpeed", 200}, {"/obstacleHeightWave", 100}},
+         {{"/playerLaneZ", 100}, {"/rivalLaneZ", 100}, {"/safeZone", 1000}, {"/secondWaveZOffset", 100},
+          {"/stripColumns", 201}, {"/columnSpacing", 10}, {"/cleanerOffsetX", -20},
+          {"/cameraOffset", json::array({500, 500, 500})}, {"/cameraPitchDegrees", 89}, {"/cameraYawDegrees", 360},
+          {"/cameraFovDegrees", 120}, {"/cameraXOffset", 200}, {"/coinsPerArc", 20}, {"/coinArcLength", 200},
+          {"/coinArcRise", 50}, {"/coinArcPrewarm", 200}, {"/coinReserve", 1000}, {"/obstacles", highPools}},
+         15, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir("asset-bounds");
+        const fs::path assets = dir.path / "a";
+        CopyAssetsWith(assets, "level_scene.json", c.scene);
+        for (const auto& [file, changes] : {std::pair{"level_generation.json", c.generation},
+                                            std::pair{"physics_parameters.json", c.physics}}) {
+            json j = json::parse(ReadText(assets / file));
+            for (const auto& [pointer, value] : changes) j[json::json_pointer(pointer)] = value;
+            std::ofstream(assets / file, std::ios::binary | std::ios::trunc) << j.dump();
+        }
+        SetAssetDirectory(assets.string());
+        log.lines.clear();
+        GameSession& s = Begin();
+        for (const LogLine& l : log.lines) EXPECT_NE(l.kind, LogKind::Error) << l.text << " on " << l.context;
+        SurferBot bot(5);
+        const LevelResult r = s.PlayLevel(bot, c.playSeconds);
+        EXPECT_EQ(r.finished, c.reachesTheEnd);
+        LevelController* lc = LevelController::Self();
+        ASSERT_TRUE(lc && lc->Player);
+        EXPECT_TRUE(std::isfinite(lc->Player->position().x) && lc->Player->position().x > 0) << "the surfer rode forwards";
+        FreshProcess();
+        session.reset();
+    }
 }
 
 }  // namespace
