@@ -1,5 +1,7 @@
 #include "app/HeadlessRunner.h"
 
+#include "app/StopSignal.h"
+
 #include <cstdio>
 #include <ostream>
 
@@ -71,7 +73,7 @@ LevelResult GameSession::PlayLevel(SurferBot& bot, float maxSeconds) {
     bot.BeginLevel(runtime.scene);
     const double start = Time::Now();
     bool crossed = false;
-    while (lc && !lc->outcomeApplied() && Time::Now() - start < maxSeconds) {
+    while (lc && !lc->outcomeApplied() && Time::Now() - start < maxSeconds && !StopRequested()) {
         loop.SetPointer(bot.Decide(loop.frameSeconds), kThumbX, kThumbY);
         loop.Step();
         if (lc && lc->gameOver && !crossed) {
@@ -133,8 +135,10 @@ std::vector<LevelResult> RunHeadless(const RunnerOptions& options, std::ostream&
         out << "swell: the level scene did not come up\n";
         return results;
     }
-    for (int i = 0; i < options.levels; ++i) {
-        results.push_back(session.PlayLevel(bot));
+    for (int i = 0; i < options.levels && !StopRequested(); ++i) {
+        LevelResult result = session.PlayLevel(bot);
+        if (StopRequested()) break;   // a level cut short by a stop signal is not a result
+        results.push_back(result);
         out << FormatLevelLine(results.back()) << '\n' << std::flush;
         if (i + 1 < options.levels && !session.Continue()) {
             out << "swell: the next level did not come up\n";

@@ -1,7 +1,7 @@
 // Kill points for the crash test, preloaded into `swell` (LD_PRELOAD). A save of the store
 // takes microseconds, so a random timer almost never lands inside one; this library SIGKILLs
 // the process at one chosen step of one chosen save instead:
-//   SWELL_KILL_FILE=<name>  the saved file (its temp file is "<name>.tmp"), e.g. progress.store
+//   SWELL_KILL_FILE=<name>  the saved file (its temp files are "<name>.tmp-*"), e.g. progress.store
 //   SWELL_KILL_SAVE=<n>     the n-th save of it in this process, from 1
 //   SWELL_KILL_STEP=<step>  opened | half-written | written | synced | renamed, or
 //                           in-place: writes half of the save over the file itself and dies,
@@ -29,7 +29,7 @@ enum class Step { None, Opened, HalfWritten, Written, Synced, Renamed, InPlace }
 
 struct Plan {
     bool loaded = false;
-    std::string tmpSuffix;   // "/<name>.tmp" or "<name>.tmp"
+    std::string tmpPrefix;   // "<name>.tmp-": the start of a temp file's own name
     int save = 0;
     Step step = Step::None;
     std::string mark;
@@ -47,7 +47,7 @@ Plan& P() {
         const char* step = std::getenv("SWELL_KILL_STEP");
         const char* mark = std::getenv("SWELL_KILL_MARK");
         if (file && *file && save && step) {
-            plan.tmpSuffix = std::string(file) + ".tmp";
+            plan.tmpPrefix = std::string(file) + ".tmp-";
             plan.save = std::atoi(save);
             const std::string s = step;
             plan.step = s == "opened"         ? Step::Opened
@@ -68,10 +68,11 @@ F Next(const char* name) {
     return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
 }
 
-bool EndsWith(const char* path, const std::string& suffix) {
-    const size_t n = strlen(path);
-    return n >= suffix.size() && memcmp(path + n - suffix.size(), suffix.data(), suffix.size()) == 0 &&
-           (n == suffix.size() || path[n - suffix.size() - 1] == '/');
+// Whether the last part of `path` begins with `prefix`.
+bool NameStartsWith(const char* path, const std::string& prefix) {
+    const char* slash = strrchr(path, '/');
+    const char* name = slash ? slash + 1 : path;
+    return strncmp(name, prefix.c_str(), prefix.size()) == 0;
 }
 
 const char* StepName(Step s) {
@@ -105,7 +106,7 @@ const char* StepName(Step s) {
 
 void AfterOpen(const char* path, int flags, int fd) {
     Plan& p = P();
-    if (fd < 0 || p.step == Step::None || !(flags & O_CREAT) || !EndsWith(path, p.tmpSuffix)) return;
+    if (fd < 0 || p.step == Step::None || !(flags & O_CREAT) || !NameStartsWith(path, p.tmpPrefix)) return;
     if (++p.saves != p.save) return;
     p.fd = fd;
     p.tmpPath = path;
@@ -151,7 +152,7 @@ ssize_t write(int fd, const void* buf, size_t n) {
     }
     if (fd >= 0 && fd == p.fd && p.step == Step::InPlace && n > 1) {
         static auto realOpen = Next<int (*)(const char*, int, ...)>("open");
-        const std::string target = p.tmpPath.substr(0, p.tmpPath.size() - 4);   // without ".tmp"
+        const std::string target = p.tmpPath.substr(0, p.tmpPath.rfind(".tmp-"));
         int direct = realOpen(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
         if (direct >= 0) real(direct, buf, n / 2);
         Die(Step::InPlace);
