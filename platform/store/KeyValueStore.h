@@ -83,7 +83,8 @@ private:
 // be absolute paths; created). Empty when neither is set: there is no per-user folder, and
 // the caller must not pick a shared one.
 std::string DefaultDataFolder();
-// Creates the folder and its parents; false when that fails.
+// Creates the folder and its parents (new ones readable by the user alone, as per-user data
+// folders are); false when that fails.
 bool EnsureFolder(const std::string& path);
 
 }  // namespace swell

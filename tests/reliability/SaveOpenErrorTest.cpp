@@ -20,6 +20,16 @@ namespace fs = std::filesystem;
 
 const std::string kLevel40 = KeyValueStore::Serialize({{"Coins", 900}, {"Level", 39}});
 
+// `levels` levels on `data`, its output in `logs`, bound by file permissions as a user is.
+ChildOptions HeadlessRun(const fs::path& logs, const fs::path& data, int levels) {
+    ChildOptions o;
+    o.args = {"--headless", "--levels", std::to_string(levels), "--seed", "3", "--dt", "0.05", "--data", data.string()};
+    o.stdoutFile = logs / "out.txt";
+    o.stderrFile = logs / "err.txt";
+    o.obeyFilePermissions = true;
+    return o;
+}
+
 enum class Expect { FirstRun, MovedAside, KeptUnread };
 
 struct Case {
@@ -70,11 +80,7 @@ TEST(SaveOpenErrors, OnlyUnparsableContentIsMovedAsideTheRestIsKeptAndNamed) {
         const bool planted = fs::exists(fs::symlink_status(store, ec));
         const std::string before = planted && fs::is_regular_file(fs::symlink_status(store)) ? ReadText(store) : "";
 
-        ChildOptions o;
-        o.args = {"--headless", "--levels", "1", "--seed", "3", "--dt", "0.05", "--data", data.string()};
-        o.stdoutFile = dir.path / "out.txt";
-        o.stderrFile = dir.path / "err.txt";
-        o.obeyFilePermissions = true;
+        const ChildOptions o = HeadlessRun(dir.path, data, 1);
         const ChildExit e = RunToEnd(o);
         const auto out = Lines(ReadText(o.stdoutFile)), err = Lines(ReadText(o.stderrFile));
         ASSERT_FALSE(out.empty()) << ReadText(o.stderrFile);
@@ -122,11 +128,7 @@ TEST(FailedSaves, ARunWhoseSavesAllFailSaysOnceWhatWasNotSavedAndFails) {
     const fs::path data = dir.path / "data";
     fs::create_directories(data);
     fs::permissions(data, fs::perms::owner_read | fs::perms::owner_exec);
-    ChildOptions o;
-    o.args = {"--headless", "--levels", "2", "--seed", "3", "--dt", "0.05", "--data", data.string()};
-    o.stdoutFile = dir.path / "out.txt";
-    o.stderrFile = dir.path / "err.txt";
-    o.obeyFilePermissions = true;
+    const ChildOptions o = HeadlessRun(dir.path, data, 2);
     const ChildExit e = RunToEnd(o);
     fs::permissions(data, fs::perms::owner_all);
     const auto out = Lines(ReadText(o.stdoutFile)), err = Lines(ReadText(o.stderrFile));

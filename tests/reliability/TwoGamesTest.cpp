@@ -65,15 +65,18 @@ TEST(TwoGames, TheSecondGameOnAFolderIsRefusedAndTheFirstLosesNoWin) {
             }
             ++played;
             wins += CountContaining(out, " win ");
-            if (!kill) EXPECT_TRUE(exits[g].exited && exits[g].code == 0) << ReadText(options[g].stderrFile);
+            if (!kill) {
+                EXPECT_TRUE(exits[g].exited && exits[g].code == 0) << ReadText(options[g].stderrFile);
+            }
             EXPECT_EQ(CountContaining(err, "store:"), 0) << ReadText(options[g].stderrFile);
         }
         // Both may play when the first was done before the second began; never side by side.
         EXPECT_GE(played, 1);
         EXPECT_GE(StoredLevel(store), before + wins) << "every printed win is in the store";
-        if (!kill)
+        if (!kill) {
             for (const auto& entry : fs::directory_iterator(data))
                 EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+        }
     }
     EXPECT_GT(refused, 0) << "the games never met on the folder";
 }
