@@ -57,7 +57,8 @@ public:
     const std::filesystem::path& FilePath() const { return path_; }
 
 private:
-    // Writes `data` (whole lines) to the open file; false with `error` when not all got through.
+    // Flushes and closes the full file, renames it to the old file and opens a new one in its
+    // place; false with `error` when that fails.
     bool Rotate(int& fd, std::string& error);
 
     std::filesystem::path path_;
