@@ -142,7 +142,9 @@ TEST(JsonLinesAnalytics, RotatesBeforeTheCapAndKeepsOneOldFile) {
         JsonLinesAnalytics sink(dir.path, [] { return 1.0; }, {.fileCapBytes = c.capBytes});
         for (int i = 0; i < 120; ++i) {
             sink.ReportEvent("level_started", {{"level", i}});
-            if ((i + 1) % c.flushEvery == 0) ASSERT_TRUE(sink.Flush());
+            if ((i + 1) % c.flushEvery == 0) {
+                ASSERT_TRUE(sink.Flush());
+            }
         }
         ASSERT_TRUE(sink.Flush());
         const auto now = dir.path / JsonLinesAnalytics::kFileName, old = dir.path / JsonLinesAnalytics::kOldFileName;
