@@ -79,5 +79,28 @@ TEST(CommandLine, ABadFlagEndsTheRunWithStatus2AndSaysWhy) {
               "swell: --dt: '1e-46' is out of range: a frame time from 0.001 to 0.333 seconds");
 }
 
+// The engine's plain lines (the ad manager's "init ADS" at every start) stay off the
+// terminal unless asked for, and never reach stdout, which carries the run's own lines.
+TEST(CommandLine, TheLogLevelChoosesWhatIsPrintedAndStdoutKeepsOnlyTheRun) {
+    const struct {
+        const char* level;   // null: the default
+        bool initShown;
+    } cases[] = {{nullptr, false}, {"error", false}, {"info", true}, {"debug", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level ? c.level : "(default)");
+        ScratchDir dir("log-level");
+        ChildOptions o;
+        o.args = {"--headless", "--levels", "0"};
+        if (c.level) o.args.insert(o.args.end(), {"--log-level", c.level});
+        o.stdoutFile = dir.path / "out.txt";
+        o.stderrFile = dir.path / "err.txt";
+        ASSERT_EQ(RunToEnd(o).code, 0);
+        const auto out = Lines(ReadText(o.stdoutFile));
+        ASSERT_EQ(out.size(), 1u) << ReadText(o.stdoutFile);
+        EXPECT_EQ(out[0].rfind("summary: 0 levels", 0), 0u) << out[0];
+        EXPECT_EQ(CountContaining(Lines(ReadText(o.stderrFile)), "init ADS"), c.initShown ? 1 : 0) << ReadText(o.stderrFile);
+    }
+}
+
 }  // namespace
 }  // namespace swell::test
