@@ -7,8 +7,10 @@
 #include "monetization/AdNetworkManager.h"
 #include "monetization/TelemetryManager.h"
 #include "platform/ads/AdSettings.h"
+#include "platform/ads/ConsentStore.h"
 #include "platform/ads/LocalAdNetwork.h"
 #include "platform/analytics/JsonLinesAnalytics.h"
+#include "platform/core/FileIO.h"
 #include "platform/core/Time.h"
 #include "platform/store/KeyValueStore.h"
 #include "scene/LevelAssets.h"
@@ -61,6 +63,8 @@ bool GameServices::Open(const GameServicesDef& def, std::string& error) {
                 return false;
         }
     }
+    // The store clears its own; the consent record's temp files from a killed save go here.
+    RemoveStaleTempFiles((std::filesystem::path(dataDir_) / ConsentStore::kFileName).string());
     store_ = std::make_unique<KeyValueStore>((std::filesystem::path(dataDir_) / kStoreFileName).string());
     JsonLinesAnalyticsLimits limits;
     limits.flushAfter.assign(std::begin(kLevelEndEvents), std::end(kLevelEndEvents));

@@ -5,8 +5,9 @@
 // - The assets are found as app/AssetFolder.h says; --assets DIR names them.
 // - A headless run without --data uses a fresh scratch folder (removed at exit), so the same
 //   seed always gives the same output. The window keeps its data in the per-user folder.
-// - Exit status: 0 when everything went and was saved; 1 when the run failed or something
-//   was not saved (said once on stderr); 2 for a bad command line. Ctrl+C or SIGTERM saves
+// - Exit status: 0 when everything went and was saved; 1 when the run failed, another game
+//   holds the data folder (a window says so and exits with 0: the game is open already) or
+//   something was not saved (said once on stderr); 2 for a bad command line. Ctrl+C or SIGTERM saves
 //   first, then ends the process by that signal.
 #include <algorithm>
 #include <cstring>
