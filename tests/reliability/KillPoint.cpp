@@ -7,6 +7,8 @@
 //                           in-place: writes half of the save over the file itself and dies,
 //                           as a store without a temp file would (to prove the test sees it)
 //   SWELL_KILL_MARK=<path>  written ("<step>\n") just before the kill, so the test knows
+//   SWELL_FULL_DISK=1       no kill: every write to a file the process creates fails with
+//                           ENOSPC after the first few bytes, as on a full disk
 // Without SWELL_KILL_FILE it only passes calls through. Single-threaded callers only.
 #ifndef _GNU_SOURCE
 #define _GNU_SOURCE
@@ -20,6 +22,7 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <string>
 
@@ -36,6 +39,8 @@ struct Plan {
     int saves = 0;           // temp files created so far
     int fd = -1;             // the temp file of the armed save, while open
     std::string tmpPath;
+    bool fullDisk = false;
+    char created[1024] = {};   // fds opened with O_CREAT, while fullDisk: 1 fresh, 2 written to
 };
 
 Plan& P() {
@@ -46,6 +51,8 @@ Plan& P() {
         const char* save = std::getenv("SWELL_KILL_SAVE");
         const char* step = std::getenv("SWELL_KILL_STEP");
         const char* mark = std::getenv("SWELL_KILL_MARK");
+        const char* full = std::getenv("SWELL_FULL_DISK");
+        plan.fullDisk = full && *full == '1';
         if (file && *file && save && step) {
             plan.tmpPrefix = std::string(file) + ".tmp-";
             plan.save = std::atoi(save);
@@ -106,6 +113,7 @@ const char* StepName(Step s) {
 
 void AfterOpen(const char* path, int flags, int fd) {
     Plan& p = P();
+    if (p.fullDisk && fd >= 0 && fd < 1024) p.created[fd] = (flags & O_CREAT) ? 1 : 0;
     if (fd < 0 || p.step == Step::None || !(flags & O_CREAT) || !NameStartsWith(path, p.tmpPrefix)) return;
     if (++p.saves != p.save) return;
     p.fd = fd;
@@ -146,6 +154,15 @@ int open64(const char* path, int flags, ...) {
 ssize_t write(int fd, const void* buf, size_t n) {
     static auto real = Next<ssize_t (*)(int, const void*, size_t)>("write");
     Plan& p = P();
+    if (p.fullDisk && fd >= 0 && fd < 1024 && p.created[fd]) {
+        // The disk fills: the first few bytes of a file go through, then nothing.
+        if (p.created[fd] == 1 && n > 8) {
+            p.created[fd] = 2;
+            return real(fd, buf, 8);
+        }
+        errno = ENOSPC;
+        return -1;
+    }
     if (fd >= 0 && fd == p.fd && p.step == Step::HalfWritten && n > 1) {
         real(fd, buf, n / 2);
         Die(Step::HalfWritten);
@@ -172,6 +189,7 @@ int fsync(int fd) {
 int close(int fd) {
     static auto real = Next<int (*)(int)>("close");
     Plan& p = P();
+    if (fd >= 0 && fd < 1024) p.created[fd] = 0;
     if (fd >= 0 && fd == p.fd) p.fd = -1;
     return real(fd);
 }

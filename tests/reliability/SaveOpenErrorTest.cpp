@@ -1,12 +1,13 @@
 // What the game does with a save it finds at start, end to end through `swell --headless
 // --data DIR`: only content that fails to parse is corrupt and moved aside; a save that is
-// there but can't be read (permission denied, a folder or a link in its place) is named on
+// there but can't be read (permission denied, a folder, a link or a pipe in its place) is named on
 // stderr, kept exactly as it was and never saved over, and the run's exit status says its
 // progress was not saved; a missing save is a first run.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -59,6 +60,8 @@ const Case kCases[] = {
          fs::create_symlink(s.parent_path().parent_path() / "elsewhere", s);
      },
      Expect::KeptUnread, "symbolic link"},
+    {"a pipe in its place (a start must not hang on it)", [](const fs::path& s) { ::mkfifo(s.c_str(), 0644); },
+     Expect::KeptUnread, "it is not a regular file"},
     {"garbage", [](const fs::path& s) { std::ofstream(s, std::ios::binary) << "\x7f" "ELF not a save at all"; },
      Expect::MovedAside, nullptr},
     {"truncated", [](const fs::path& s) { std::ofstream(s, std::ios::binary) << kLevel40.substr(0, kLevel40.size() - 9); },
@@ -108,6 +111,8 @@ TEST(SaveOpenErrors, OnlyUnparsableContentIsMovedAsideTheRestIsKeptAndNamed) {
                     EXPECT_EQ(ReadText(dir.path / "elsewhere"), kLevel40) << "the link's target is untouched";
                 } else if (fs::is_directory(store)) {
                     EXPECT_EQ(ReadText(store / "inside"), "kept");
+                } else if (fs::is_fifo(store)) {
+                    // still the pipe: nothing was written in its place
                 } else {
                     fs::permissions(store, fs::perms::owner_read);
                     EXPECT_EQ(ReadText(store), kLevel40) << "the level-40 save is exactly as it was";
@@ -142,6 +147,36 @@ TEST(FailedSaves, ARunWhoseSavesAllFailSaysOnceWhatWasNotSavedAndFails) {
             EXPECT_NE(line.find("analytics events"), std::string::npos) << line;
         }
     EXPECT_TRUE(fs::is_empty(data)) << "nothing was written";
+}
+
+// A full disk (the preloaded kill point fails every write to a file it creates with ENOSPC
+// after a few bytes): the save from before stays whole, each kind of failure is said once
+// as it happens, and the run fails saying once what was not saved.
+TEST(FailedSaves, AFullDiskKeepsTheOldSaveWholeAndTheRunSaysWhatWasLost) {
+    ScratchDir dir("disk-full");
+    const fs::path data = dir.path / "data";
+    fs::create_directories(data);
+    std::ofstream(data / "progress.store", std::ios::binary) << kLevel40;
+    ChildOptions o = HeadlessRun(dir.path, data, 2);
+    o.env = {{"LD_PRELOAD", SWELL_KILLPOINT_LIB}, {"SWELL_FULL_DISK", "1"},
+             {"ASAN_OPTIONS", std::string(std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "") +
+                                  ":verify_asan_link_order=0"}};
+    const ChildExit e = RunToEnd(o);
+    const auto out = Lines(ReadText(o.stdoutFile)), err = Lines(ReadText(o.stderrFile));
+    EXPECT_TRUE(e.exited && e.code == 1) << "status " << e.code << ", signal " << e.signal;
+    ASSERT_EQ(CountContaining(out, "level "), 2);
+    EXPECT_EQ(out[0].rfind("level  40 ", 0), 0u) << out[0];
+    EXPECT_EQ(ReadText(data / "progress.store"), kLevel40) << "the save from before is whole";
+    EXPECT_EQ(CountContaining(err, "store: saving failed"), 1) << ReadText(o.stderrFile);
+    EXPECT_EQ(CountContaining(err, "JsonLinesAnalytics: cannot append"), 1) << ReadText(o.stderrFile);
+    EXPECT_EQ(CountContaining(err, "swell: not saved: progress"), 1) << ReadText(o.stderrFile);
+    const std::string lost = err.empty() ? "" : err.back();
+    EXPECT_NE(lost.find("analytics events"), std::string::npos) << lost;
+    // The disk took a few bytes of each try: torn pieces, never a whole event claimed written.
+    for (const std::string& line : Lines(ReadText(data / "analytics.jsonl")))
+        EXPECT_LE(line.size(), 8u) << line;
+    for (const auto& entry : fs::directory_iterator(data))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
 }
 
 }  // namespace
