@@ -97,6 +97,11 @@ bool RenderLevelFrame(const ScreenshotOptions& options, ScreenshotResult& result
         context->EndFrame();
         ok = true;
     }
+    services.Close();
+    if (ok && !services.NotSaved().empty()) {
+        error = "not saved: " + services.NotSaved();
+        return false;
+    }
     return ok;
 }
 
