@@ -5,6 +5,7 @@
 //   --data DIR      data folder: the progress store and analytics.jsonl. Without it a
 //                   headless run uses a fresh scratch folder (removed at exit), so the same
 //                   seed always gives the same output.
+//   --audio-out F   renders the run's sound into the WAV file F, frame by frame
 //   --has-window    exit status 0 when this build can open a window (used by `make play`)
 // `swell` with no mode flag opens the game in a window (app/WindowApp.h; --data DIR, default
 // the per-user data folder; --stats shows the draw-call overlay, F3 toggles it).
@@ -18,6 +19,7 @@
 #include <iostream>
 #include <string>
 
+#include "app/AudioOutput.h"
 #include "app/GameServices.h"
 #include "app/HeadlessRunner.h"
 #include "app/ScreenshotApp.h"
@@ -27,7 +29,7 @@ namespace {
 
 void Usage() {
     std::cerr << "usage: swell [--data DIR] [--stats]\n"
-                 "       swell --headless [--levels N] [--seed S] [--dt SECONDS] [--data DIR]\n"
+                 "       swell --headless [--levels N] [--seed S] [--dt SECONDS] [--data DIR] [--audio-out FILE.wav]\n"
                  "       swell --screenshot FILE [--frames N] [--seed S] [--data DIR] [--stats]\n"
                  "       swell --has-window\n";
 }
@@ -69,6 +71,7 @@ int main(int argc, char** argv) {
     RunnerOptions options;
     std::string dataDir;
     std::string screenshot;
+    std::string audioOut;
     long long frames = -1;
     bool stats = false;
     for (int i = 1; i < argc; ++i) {
@@ -92,6 +95,9 @@ int main(int argc, char** argv) {
             ++i;
         } else if (!std::strcmp(arg, "--dt") && value && ParseSeconds(value, options.frameSeconds)) {
             ++i;
+        } else if (!std::strcmp(arg, "--audio-out") && value && *value) {
+            audioOut = value;
+            ++i;
         } else if (!std::strcmp(arg, "--data") && value && *value) {
             dataDir = value;
             ++i;
@@ -114,7 +120,16 @@ int main(int argc, char** argv) {
         std::cerr << "swell: " << error << "\n";
         return 1;
     }
+    AudioOutput audio;
+    if (!audioOut.empty() && !audio.OpenWav(audioOut, error)) {
+        std::cerr << "swell: " << error << "\n";
+        return 1;
+    }
     std::vector<LevelResult> results = RunHeadless(options, std::cout);
+    if (!audioOut.empty() && !audio.Close()) {
+        std::cerr << "swell: writing " << audioOut << " failed\n";
+        return 1;
+    }
     // What was written without a save (the wear-off counters, the first-run flag) is made
     // durable at exit, as the platform does when the app ends; then the events (Close).
     services.Close();

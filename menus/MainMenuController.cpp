@@ -111,6 +111,7 @@ void MainMenuController::BuySpeedUp() {
         if (HumanController* racer = PlayerRacer()) racer->bonusSpeed += 1;
         updateCostSpeed();
         Report("buy_upgrade_speed");
+        OnUpgradeBoughtHandler.Raise();
     }
     updateCostSpeed();
     updateCostJump();
@@ -126,6 +127,7 @@ void MainMenuController::BuyJumpUp() {
         if (HumanController* racer = PlayerRacer()) racer->bonusHeihgtWave += 1;
         updateCostJump();
         Report("buy_upgrade_jump");
+        OnUpgradeBoughtHandler.Raise();
     }
     updateCostJump();
     updateCostSpeed();

@@ -35,7 +35,10 @@
 #include "scene/SceneKit.h"
 #include "scene/SeaFoam.h"
 #include "scene/WaveLook.h"
+#include "menus/GameSettings.h"
 #include "menus/MenuBuilders.h"
+#include "scene/PlayerFeedback.h"
+#include "sound/GameSound.h"
 #include "themes/ThemeInstaller.h"
 
 namespace swell {
@@ -66,6 +69,7 @@ public:
         BuildSea();
         BuildCamera();
         BuildController();
+        BuildFeedback();
         // Tricks, side waves, scenery and hazards, the opponent's tint and the level end.
         BuildCourse(scene_, themes_);
         // Last: every themed object has its final name, parent and renderer now.
@@ -78,6 +82,17 @@ private:
         PlayerController* racer = nullptr;
         GameObject* rider = nullptr;
     };
+
+    // The player's sound and vibration; the settings and the sounds' levels are read here.
+    void BuildFeedback() {
+        static std::string soundsLoadedFrom;
+        if (!GameSound::Get().loaded() || soundsLoadedFrom != AssetDirectory()) {
+            soundsLoadedFrom = AssetDirectory();
+            GameSound::Get().Load(LoadSoundConfig(AssetDirectory() + "/sounds.json"));
+        }
+        GameSettings::Load();
+        scene_.CreateObject("Feedback").AddComponent<PlayerFeedback>().player = *player_.racer;
+    }
 
     void BuildPersistentObject() {
         GameObject& global = scene_.CreateObject("Global");

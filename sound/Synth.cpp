@@ -1,0 +1,108 @@
+#include "sound/Synth.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace swell::synth {
+
+float Oscillator(Wave wave, double phase) {
+    const double p = phase - std::floor(phase);
+    switch (wave) {
+    case Wave::Sine: return float(std::sin(2 * kPi * p));
+    case Wave::Triangle: return float(p < 0.5 ? 4 * p - 1 : 3 - 4 * p);
+    case Wave::Square: {
+        // A steep tanh of a sine: square-like, without the infinite edge.
+        return float(std::tanh(6 * std::sin(2 * kPi * p)) / std::tanh(6.0));
+    }
+    case Wave::Saw: return float(2 * p - 1);   // bright: callers low-pass it
+    }
+    return 0;
+}
+
+float Noise::Next() {
+    state_ ^= state_ << 13;
+    state_ ^= state_ >> 17;
+    state_ ^= state_ << 5;
+    return float(double(state_) / 2147483647.5 - 1.0);
+}
+
+float Envelope::At(float t, float holdSeconds) const {
+    if (t < 0) return 0;
+    float level;
+    if (t < attack) level = t / attack;
+    else if (t < attack + decay) level = 1 - (1 - sustain) * (t - attack) / decay;
+    else level = sustain;
+    if (t > holdSeconds) {
+        // Release from whatever level the hold reached.
+        const float at = At(holdSeconds, holdSeconds + 1);
+        const float r = (t - holdSeconds) / std::max(release, 1e-4f);
+        level = r >= 1 ? 0 : at * (1 - r);
+    }
+    return level;
+}
+
+float Pluck(float t, float seconds, float attackSeconds) {
+    if (t < 0) return 0;
+    if (t < attackSeconds) return t / attackSeconds;
+    return float(std::exp(-6.9078 * (t - attackSeconds) / seconds));
+}
+
+void Filter::Set(float cutoffHz, float q) {
+    const float c = std::clamp(cutoffHz, 10.0f, kRate * 0.22f);
+    f_ = float(2 * std::sin(kPi * c / kRate));
+    damp_ = 1 / std::max(q, 0.5f);
+}
+
+void Filter::Run(float x) {
+    low_ += f_ * band_;
+    high_ = x - low_ - damp_ * band_;
+    band_ += f_ * high_;
+}
+
+float Filter::Low(float x) {
+    Run(x);
+    return low_;
+}
+float Filter::Band(float x) {
+    Run(x);
+    return band_;
+}
+float Filter::High(float x) {
+    Run(x);
+    return high_;
+}
+
+void Normalize(Samples& s, float peak) {
+    float m = 0;
+    for (float v : s) m = std::max(m, std::abs(v));
+    if (m <= 0) return;
+    const float k = peak / m;
+    for (float& v : s) v *= k;
+}
+
+void FadeEdges(Samples& s, float seconds) {
+    const size_t n = std::min(s.size() / 2, size_t(seconds * kRate));
+    for (size_t i = 0; i < n; ++i) {
+        const float k = float(i) / float(n);
+        s[i] *= k;
+        s[s.size() - 1 - i] *= k;
+    }
+}
+
+void MakeLoop(Samples& s, float seconds) {
+    const size_t n = std::min(s.size() / 2, size_t(seconds * kRate));
+    if (n == 0) return;
+    const size_t keep = s.size() - n;
+    // Equal-power cross-fade of the tail into the head: the sample after the last kept one
+    // is the first, as it was in the tail.
+    for (size_t i = 0; i < n; ++i) {
+        const double k = double(i) / double(n);
+        const float in = float(std::sin(0.5 * kPi * k)), out = float(std::cos(0.5 * kPi * k));
+        s[i] = s[i] * in + s[keep + i] * out;
+    }
+    s.resize(keep);
+}
+
+double NoteHz(double midiNote) { return 440.0 * std::pow(2.0, (midiNote - 69) / 12); }
+
+}  // namespace swell::synth
