@@ -48,4 +48,6 @@ bool AudioOutput::Close() {
 
 long long AudioOutput::clippedSamples() const { return wav_ ? wav_->clippedSamples() : 0; }
 
+long long AudioOutput::framesWritten() const { return wav_ ? wav_->frames() : 0; }
+
 }  // namespace swell

@@ -29,8 +29,9 @@ public:
     bool Close();
 
     AudioEngine* engine() const { return engine_.get(); }
-    // Samples beyond full scale in the WAV so far (they were clipped).
+    // Samples beyond full scale in the WAV so far (they were clipped), and frames written.
     long long clippedSamples() const;
+    long long framesWritten() const;
 
 private:
     std::unique_ptr<WavWriter> wav_;

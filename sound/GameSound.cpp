@@ -38,7 +38,6 @@ GameSound& GameSound::Get() {
 void GameSound::Load(const SoundConfig& config) {
     config_ = config;
     loaded_ = true;
-    engineSerial_ = 0;
     EnsureClips();
     SetEnabled(effectsOn_, musicOn_);
 }
@@ -49,8 +48,12 @@ void GameSound::EnsureClips() {
     engineSerial_ = audio.serial();
     for (size_t i = 0; i < clips_.size(); ++i) clips_[i] = audio.CreateClip(CueSamples(Cue(i)));
     for (size_t i = 0; i < tracks_.size(); ++i) tracks_[i] = audio.CreateClip(TrackSamples(Track(i)));
+    // A new engine starts from silence.
     wave_ = whoosh_ = {};
     screen_ = MusicScreen::None;
+    coinStep_ = 0;
+    sinceCoin_ = 1e9;
+    adShowing_ = false;
     audio.SetBusGain(AudioBus::Effects, effectsOn_ ? config_.effectsVolume : 0);
     audio.SetBusGain(AudioBus::Music, musicOn_ ? config_.musicVolume : 0);
 }

@@ -25,7 +25,8 @@ class GameSound {
 public:
     static GameSound& Get();
 
-    // Takes the levels (from sounds.json) and makes the clips in the engine in use.
+    // Takes the levels (from sounds.json); the clips are made in the engine in use (once per
+    // engine: the levels do not change the samples).
     void Load(const SoundConfig& config);
     bool loaded() const { return loaded_; }
     const SoundConfig& config() const { return config_; }

@@ -57,7 +57,6 @@ SoundConfig ParseSoundConfig(const std::string& text, const std::string& origin)
     Read(j, "coinArcGapSeconds", 0, 5, c.coinArcGapSeconds, bad);
     if (auto cues = j.find("cues"); cues != j.end() && cues->is_object()) {
         for (size_t i = 0; i < c.cues.size(); ++i) ReadLevel(*cues, kCueNames[i], c.cues[i], bad);
-        for (size_t i = 0; i < c.tracks.size(); ++i) ReadLevel(*cues, kTrackNames[i], c.tracks[i], bad);
     } else if (cues != j.end()) {
         bad += bad.empty() ? "cues" : ", cues";
     }

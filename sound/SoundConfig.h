@@ -2,7 +2,7 @@
 //   { "effectsVolume": 0..1, "musicVolume": 0..1, "musicFadeSeconds": s, "adDuck": 0..1,
 //     "coinPitchStep": semitones per coin along an arc, "coinArcGapSeconds": s,
 //     "cues": { "<cue name>": { "gain": 0..1, "pitch": 0.25..4 }, ... } }
-// Names are those of sound/Cue.h (cues and the two music tracks). A missing file or field
+// Cue names are those of sound/Cue.h; the music's level is musicVolume. A missing file or field
 // keeps its default; a value of the wrong type or out of range is one error line naming it,
 // and keeps its default too.
 #pragma once
@@ -26,7 +26,6 @@ struct SoundConfig {
     float coinPitchStep = 1.0f;         // semitones
     float coinArcGapSeconds = 0.45f;    // a longer gap between coins starts a new arc
     std::array<CueLevel, size_t(Cue::Count)> cues{};
-    std::array<CueLevel, size_t(Track::Count)> tracks{CueLevel{1, 1}, CueLevel{1, 1}};
 
     const CueLevel& Of(Cue c) const { return cues[size_t(c)]; }
 };

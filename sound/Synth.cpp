@@ -48,15 +48,19 @@ float Pluck(float t, float seconds, float attackSeconds) {
 }
 
 void Filter::Set(float cutoffHz, float q) {
-    const float c = std::clamp(cutoffHz, 10.0f, kRate * 0.22f);
-    f_ = float(2 * std::sin(kPi * c / kRate));
-    damp_ = 1 / std::max(q, 0.5f);
+    // Run at twice the rate (two passes per sample) and kept inside the filter's stable
+    // region (f + damp < 2): a high cut-off with little resonance would otherwise blow up.
+    const float c = std::clamp(cutoffHz, 10.0f, kRate * 0.2f);
+    f_ = float(2 * std::sin(kPi * c / (2.0 * kRate)));
+    damp_ = std::min(1 / std::max(q, 0.5f), 1.95f - f_);
 }
 
 void Filter::Run(float x) {
-    low_ += f_ * band_;
-    high_ = x - low_ - damp_ * band_;
-    band_ += f_ * high_;
+    for (int pass = 0; pass < 2; ++pass) {
+        low_ += f_ * band_;
+        high_ = x - low_ - damp_ * band_;
+        band_ += f_ * high_;
+    }
 }
 
 float Filter::Low(float x) {

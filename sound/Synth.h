@@ -37,8 +37,8 @@ struct Envelope {
 // Exponential decay to 1/1000 (-60 dB) over `seconds`, with a short linear attack.
 float Pluck(float t, float seconds, float attackSeconds = 0.002f);
 
-// A state-variable filter (two poles, resonance q >= 0.5): low-, band- and high-pass
-// outputs of each sample. The cut-off may change every sample (sweeps).
+// A state-variable filter (two poles, resonance q >= 0.5, cut-off up to a fifth of the rate):
+// low-, band- and high-pass outputs of each sample. The cut-off may change every sample.
 class Filter {
 public:
     void Set(float cutoffHz, float q);
