@@ -1,3 +1,4 @@
+#include "app/AudioOutput.h"
 #include "app/WindowApp.h"
 
 #define GLFW_INCLUDE_NONE
@@ -99,6 +100,8 @@ int RunWindow(const WindowOptions& options, std::ostream& err) {
         err << "swell: " << error << "\n";
         return 1;
     }
+    AudioOutput audio;
+    audio.OpenDevice();
     auto context = gl::GlContext::Create({.kind = gl::GlContextKind::Window, .width = options.width,
                                           .height = options.height, .title = "swell", .samples = options.samples},
                                          error);

@@ -9,8 +9,8 @@
 //   --has-window    exit status 0 when this build can open a window (used by `make play`)
 // `swell` with no mode flag opens the game in a window (app/WindowApp.h; --data DIR, default
 // the per-user data folder; --stats shows the draw-call overlay, F3 toggles it).
-// `swell --screenshot FILE [--frames N] [--data DIR] [--seed S] [--stats]` renders the level
-// offscreen with the bot playing and writes a PNG (app/ScreenshotApp.h).
+// `swell --screenshot FILE [--frames N] [--data DIR] [--seed S] [--stats] [--tap CONTROL]`
+// renders the level offscreen with the bot playing and writes a PNG (app/ScreenshotApp.h).
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -30,7 +30,7 @@ namespace {
 void Usage() {
     std::cerr << "usage: swell [--data DIR] [--stats]\n"
                  "       swell --headless [--levels N] [--seed S] [--dt SECONDS] [--data DIR] [--audio-out FILE.wav]\n"
-                 "       swell --screenshot FILE [--frames N] [--seed S] [--data DIR] [--stats]\n"
+                 "       swell --screenshot FILE [--frames N] [--seed S] [--data DIR] [--stats] [--tap CONTROL]\n"
                  "       swell --has-window\n";
 }
 
@@ -72,6 +72,7 @@ int main(int argc, char** argv) {
     std::string dataDir;
     std::string screenshot;
     std::string audioOut;
+    std::string tap;
     long long frames = -1;
     bool stats = false;
     for (int i = 1; i < argc; ++i) {
@@ -95,6 +96,9 @@ int main(int argc, char** argv) {
             ++i;
         } else if (!std::strcmp(arg, "--dt") && value && ParseSeconds(value, options.frameSeconds)) {
             ++i;
+        } else if (!std::strcmp(arg, "--tap") && value && *value) {
+            tap = value;
+            ++i;
         } else if (!std::strcmp(arg, "--audio-out") && value && *value) {
             audioOut = value;
             ++i;
@@ -108,7 +112,7 @@ int main(int argc, char** argv) {
         }
     }
     if (!screenshot.empty()) {
-        ScreenshotOptions shot{.file = screenshot, .dataDir = dataDir, .seed = options.seed, .stats = stats};
+        ScreenshotOptions shot{.file = screenshot, .dataDir = dataDir, .seed = options.seed, .stats = stats, .tap = tap};
         if (frames >= 0) shot.frames = int(frames);
         return RunScreenshot(shot, std::cout, std::cerr);
     }

@@ -85,7 +85,8 @@ void GameSound::SetWave(bool rising, float height01) {
 void GameSound::Release(float height01) {
     const float h = std::clamp(height01, 0.0f, 1.0f);
     if (h < 0.05f) return;   // let go at the bottom: nothing runs down
-    Audio::Get().Stop(whoosh_);
+    // A whoosh still playing runs out by itself (cutting it would click); the new one follows
+    // the descent from now on.
     whoosh_ = Play(Cue::Whoosh, 0.4f + 0.6f * h, 0.85f + 0.3f * h);
 }
 

@@ -2,13 +2,34 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
-#ifndef __EMSCRIPTEN__
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <AL/alext.h>
 #endif
 
 #include <cmath>
 
 #include "platform/audio/AudioSink.h"
+
+#ifdef __EMSCRIPTEN__
+// Browsers start a page's audio suspended until a user gesture. This resumes it on every kind
+// of gesture a browser counts (a touch counts at its end); the first touch starts the sound
+// and still reaches the game, since nothing here stops it.
+// clang-format off
+EM_JS(void, ResumeOnGesture, (), {
+    var resume = function () {
+        for (var id in AL.contexts) {
+            var ctx = AL.contexts[id];
+            if (ctx && ctx.audioCtx && ctx.audioCtx.state === 'suspended') ctx.audioCtx.resume();
+        }
+    };
+    ['pointerdown', 'pointerup', 'touchend', 'mousedown', 'keydown'].forEach(function (type) {
+        document.addEventListener(type, resume, true);
+    });
+});
+// clang-format on
+#endif
 
 namespace swell {
 
@@ -28,6 +49,9 @@ std::unique_ptr<OpenAlBackend> OpenAlBackend::OpenDevice(std::string& error) {
         return nullptr;
     }
     if (!b->MakeContext(nullptr, error)) return nullptr;
+#ifdef __EMSCRIPTEN__
+    ResumeOnGesture();
+#endif
     return b;
 }
 
