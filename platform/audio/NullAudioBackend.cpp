@@ -14,6 +14,7 @@ void NullAudioBackend::Start(int source, int buffer, bool loop, float gain, floa
     s = {.playing = known, .loop = loop, .buffer = buffer, .gain = gain, .pitch = pitch,
          .left = known ? lengths_[size_t(buffer)] : 0};
     starts += s.playing;
+    s.startedAs = starts;
 }
 
 void NullAudioBackend::Set(int source, float gain, float pitch) {

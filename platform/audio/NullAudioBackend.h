@@ -27,6 +27,9 @@ public:
     long long starts = 0;   // sources started since the backend opened
     bool paused() const { return paused_; }
     float Gain(int source) const { return sources_[size_t(source)].gain; }
+    float Pitch(int source) const { return sources_[size_t(source)].pitch; }
+    // The value of `starts` when the source last started (larger: more recent).
+    long long StartedAs(int source) const { return sources_[size_t(source)].startedAs; }
     int BufferOf(int source) const { return sources_[size_t(source)].buffer; }
 
 private:
@@ -35,6 +38,7 @@ private:
         int buffer = 0;
         float gain = 0, pitch = 1;
         double left = 0;   // seconds of clip still to play at pitch 1
+        long long startedAs = 0;
     };
     std::array<Source, kSources> sources_{};
     std::array<double, kMaxBuffers + 1> lengths_{};   // seconds, by buffer id

@@ -103,3 +103,39 @@ TEST(AudioEngine, DuckingAndBusesScaleTheMusicAndEffects) {
 
 }  // namespace
 }  // namespace swell
+
+#include <cstdlib>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "app/AudioOutput.h"
+#include "platform/core/Log.h"
+
+namespace swell {
+namespace {
+
+// Without an output device (none on a server, or it fails) the game says so once and plays
+// on silently. In a child process: OpenAL reads its driver list once per process.
+TEST(AudioDevice, AMissingDeviceIsLoggedOnceAndPlayGoesOnSilently) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::setenv("ALSOFT_DRIVERS", "none", 1);   // OpenAL Soft with no way to reach a device
+        MemoryLogSink log;
+        Log::AddSink(&log);
+        Log::RemoveSink(Log::StderrSink());
+        AudioOutput out;
+        out.OpenDevice();
+        AudioEngine& audio = Audio::Get();
+        const AudioClip clip = audio.CreateClip(std::vector<float>(4410, 0.5f));
+        const bool plays = clip && audio.IsPlaying(audio.Play(clip));
+        audio.Update(1.0);
+        ::_exit(log.Count("audio:") == 1 && log.Count("without sound") == 1 && plays ? 0 : 1);
+    }
+    int status = -1;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "the missing device was not logged exactly once, or the silent engine did not play";
+}
+
+}  // namespace
+}  // namespace swell

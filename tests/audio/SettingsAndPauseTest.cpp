@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "menus/GDRPChecker.h"
 #include "menus/GameSettings.h"
 #include "menus/PauseMenu.h"
 #include "platform/audio/AudioEngine.h"
@@ -15,45 +16,12 @@
 #include "racers/InputController.h"
 #include "racers/PlayerController.h"
 #include "sound/GameSound.h"
-#include "tests/race/GameTestSupport.h"
+#include "tests/audio/SoundScene.h"
 
 namespace swell {
 namespace {
 
-class SettingsAndPause : public test::GameTest {
-protected:
-    NullAudioBackend* voices = nullptr;
-    std::unique_ptr<AudioEngine> audio;
-    void SetUp() override {
-        GameTest::SetUp();
-        auto backend = std::make_unique<NullAudioBackend>();
-        voices = backend.get();
-        audio = std::make_unique<AudioEngine>(std::move(backend));
-        Audio::Use(audio.get());
-        Vibration::ResetForTests();
-    }
-    void TearDown() override {
-        GameTest::TearDown();
-        audio.reset();
-        AppFocus::Set(true);
-        Time::SetTimeScale(1);
-    }
-    bool Shows(const char* name) {
-        GameObject* o = session->runtime.scene.FindObjectByName(name);
-        return o && o->activeInHierarchy();
-    }
-    PlayerController& Player() {
-        return *session->runtime.scene.FindObjectByName("Player1")->GetComponent<PlayerController>();
-    }
-    // From the menu into a race, the thumb held for a second.
-    void StartRace() {
-        GameSession& s = Begin();
-        s.loop.RunFor(0.5f);
-        ASSERT_TRUE(s.TapObject("StartButton"));
-        s.loop.SetPointer(true);
-        s.loop.RunFor(1.0f);
-    }
-};
+using SettingsAndPause = test::SoundScene;
 
 TEST_F(SettingsAndPause, SwitchesSetInTheSettingsPanelHoldAfterARestart) {
     const std::string file = (std::filesystem::temp_directory_path() / ("swell-settings-" + std::to_string(::getpid()))).string();
@@ -187,6 +155,32 @@ TEST_F(SettingsAndPause, AFullScreenAdPausesTheSoundUntilItCloses) {
         ad.hidden.Raise(AdInfo{});
         EXPECT_FALSE(audio->IsPaused()) << ad.kind;
     }
+}
+
+}  // namespace
+}  // namespace swell
+
+namespace swell {
+namespace {
+
+TEST_F(SettingsAndPause, ThePrivacyChoiceCanBeReviewedWhereConsentRulesApply) {
+    struct Case { ConsentDialogState state; bool offered; };
+    for (Case c : {Case{ConsentDialogState::Applies, true}, Case{ConsentDialogState::DoesNotApply, false},
+                   Case{ConsentDialogState::Unknown, false}}) {
+        GDRPChecker::startUpResult = c.state;
+        GameSession& s = Begin();
+        if (GameObject* popup = s.runtime.scene.FindObjectByName("ConsentPopup")) popup->SetActive(false);
+        ASSERT_TRUE(s.TapObject("SettingsButton"));
+        s.loop.Step();
+        EXPECT_EQ(Shows("ConsentReview"), c.offered) << "consent state " << int(c.state);
+        if (c.offered) {
+            ASSERT_TRUE(s.TapObject("ConsentReview"));
+            EXPECT_TRUE(Shows("ConsentPopup")) << "the review does not re-open the pop-up";
+            EXPECT_FALSE(Shows("SettingsPanel"));
+        }
+        session.reset();
+    }
+    GDRPChecker::ResetForTests();
 }
 
 }  // namespace
