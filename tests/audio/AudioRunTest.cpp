@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -144,6 +147,38 @@ TEST_F(AudioRunTest, EachCollectedCoinSoundsWithinOneFrameAndNothingElseIsACoinS
         ASSERT_TRUE(lastCoin >= 0 && (long long)f < lastCoin + coinFrames + kFrameSamples)
             << "a coin sound at WAV frame " << f << " with no coin before it (last coin at " << lastCoin << ")";
     }
+}
+
+}  // namespace
+}  // namespace swell
+
+namespace swell {
+namespace {
+
+// `swell --headless --audio-out FILE.wav` as a user runs it: the run's sound at the run's
+// length, or a clear error and exit status 1 when the file can't be made.
+TEST(AudioOutFlag, TheRunnerWritesTheRunsSoundOrSaysWhyNot) {
+    const std::string dir = (std::filesystem::temp_directory_path() / ("swell-audio-out-" + std::to_string(::getpid()))).string();
+    std::filesystem::create_directories(dir);
+    const std::string wav = dir + "/run.wav", err = dir + "/stderr";
+    auto run = [&](const std::string& target) {
+        const std::string cmd = std::string(SWELL_BINARY) + " --headless --levels 1 --seed 2 --audio-out '" + target +
+                                "' > " + dir + "/stdout 2> " + err;
+        const int status = std::system(cmd.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    ASSERT_EQ(run(wav), 0);
+    WavData data;
+    std::string error;
+    ASSERT_TRUE(ReadWav(wav, data, error)) << error;
+    EXPECT_GT(data.Frames(), size_t(20 * data.sampleRate)) << "shorter than a level";
+    EXPECT_GT(Peak(data.samples), 0.05f);
+
+    EXPECT_EQ(run(dir + "/no-such-folder/run.wav"), 1);
+    std::ifstream in(err);
+    const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(said.find("no-such-folder/run.wav"), std::string::npos) << said;
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
