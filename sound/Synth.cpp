@@ -5,15 +5,45 @@
 
 namespace swell::synth {
 
+namespace {
+
+// One period of the sine and the softened square, read with linear interpolation: a table
+// read is several times cheaper than sin and tanh, and the music is most of the load time.
+constexpr int kTableSize = 4096;
+
+struct Tables {
+    float sine[kTableSize + 1];
+    float square[kTableSize + 1];
+    Tables() {
+        for (int i = 0; i <= kTableSize; ++i) {
+            const double s = std::sin(2 * kPi * double(i) / kTableSize);
+            sine[i] = float(s);
+            // A steep tanh of a sine: square-like, without the infinite edge.
+            square[i] = float(std::tanh(6 * s) / std::tanh(6.0));
+        }
+    }
+};
+
+const Tables& WaveTables() {
+    static const Tables tables;
+    return tables;
+}
+
+float Read(const float* table, double p) {
+    const double x = p * kTableSize;
+    const int i = int(x);
+    const float f = float(x - i);
+    return table[i] + (table[i + 1] - table[i]) * f;
+}
+
+}  // namespace
+
 float Oscillator(Wave wave, double phase) {
     const double p = phase - std::floor(phase);
     switch (wave) {
-    case Wave::Sine: return float(std::sin(2 * kPi * p));
+    case Wave::Sine: return Read(WaveTables().sine, p);
     case Wave::Triangle: return float(p < 0.5 ? 4 * p - 1 : 3 - 4 * p);
-    case Wave::Square: {
-        // A steep tanh of a sine: square-like, without the infinite edge.
-        return float(std::tanh(6 * std::sin(2 * kPi * p)) / std::tanh(6.0));
-    }
+    case Wave::Square: return Read(WaveTables().square, p);
     case Wave::Saw: return float(2 * p - 1);   // bright: callers low-pass it
     }
     return 0;
@@ -26,19 +56,18 @@ float Noise::Next() {
     return float(double(state_) / 2147483647.5 - 1.0);
 }
 
-float Envelope::At(float t, float holdSeconds) const {
+float Envelope::Held(float t) const {
     if (t < 0) return 0;
-    float level;
-    if (t < attack) level = t / attack;
-    else if (t < attack + decay) level = 1 - (1 - sustain) * (t - attack) / decay;
-    else level = sustain;
-    if (t > holdSeconds) {
-        // Release from whatever level the hold reached.
-        const float at = At(holdSeconds, holdSeconds + 1);
-        const float r = (t - holdSeconds) / std::max(release, 1e-4f);
-        level = r >= 1 ? 0 : at * (1 - r);
-    }
-    return level;
+    if (t < attack) return t / attack;
+    if (t < attack + decay) return 1 - (1 - sustain) * (t - attack) / decay;
+    return sustain;
+}
+
+float Envelope::At(float t, float holdSeconds) const {
+    if (t <= holdSeconds) return Held(t);
+    // Release from whatever level the hold reached.
+    const float r = (t - holdSeconds) / std::max(release, 1e-4f);
+    return r >= 1 ? 0 : Held(holdSeconds) * (1 - r);
 }
 
 float Pluck(float t, float seconds, float attackSeconds) {

@@ -32,6 +32,7 @@ private:
 struct Envelope {
     float attack = 0.005f, decay = 0.1f, sustain = 0.0f, release = 0.05f;   // seconds, level
     float At(float t, float holdSeconds) const;
+    float Held(float t) const;   // the level while still held
 };
 
 // Exponential decay to 1/1000 (-60 dB) over `seconds`, with a short linear attack.
