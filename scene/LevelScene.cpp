@@ -29,6 +29,7 @@
 #include "racers/WaveRider.h"
 #include "scene/CoinArc.h"
 #include "scene/CourseBuilder.h"
+#include "scene/FeedbackBuilder.h"
 #include "scene/LevelAssets.h"
 #include "scene/LevelLook.h"
 #include "scene/LevelSceneUi.h"
@@ -37,7 +38,7 @@
 #include "scene/WaveLook.h"
 #include "menus/GameSettings.h"
 #include "menus/MenuBuilders.h"
-#include "scene/PlayerFeedback.h"
+#include "scene/SoundFeedback.h"
 #include "sound/GameSound.h"
 #include "themes/ThemeInstaller.h"
 
@@ -68,8 +69,13 @@ public:
         BuildCleaner();
         BuildSea();
         BuildCamera();
+        if (auto* foam = scene_.FindComponentInScene<SeaFoam>()) foam->camera = camera_->transform();
         BuildController();
-        BuildFeedback();
+        BuildPlayerFeedback(scene_, {.root = player_.root, .rider = player_.rider, .racer = player_.racer,
+                                     .follow = camera_, .camera = camera_->GetComponent<Camera>(),
+                                     .canvas = scene_.FindObjectByName("Canvas"),
+                                     .coinCounter = scene_.FindObjectByName("CoinCounter"), .creator = creator_});
+        BuildSound();
         // Tricks, side waves, scenery and hazards, the opponent's tint and the level end.
         BuildCourse(scene_, themes_);
         // Last: every themed object has its final name, parent and renderer now.
@@ -84,14 +90,14 @@ private:
     };
 
     // The player's sound and vibration; the settings and the sounds' levels are read here.
-    void BuildFeedback() {
+    void BuildSound() {
         static std::string soundsLoadedFrom;
         if (!GameSound::Get().loaded() || soundsLoadedFrom != AssetDirectory()) {
             soundsLoadedFrom = AssetDirectory();
             GameSound::Get().Load(LoadSoundConfig(AssetDirectory() + "/sounds.json"));
         }
         GameSettings::Load();
-        scene_.CreateObject("Feedback").AddComponent<PlayerFeedback>().player = *player_.racer;
+        scene_.CreateObject("SoundFeedback").AddComponent<SoundFeedback>().player = *player_.racer;
     }
 
     void BuildPersistentObject() {
@@ -150,7 +156,7 @@ private:
         const float lo = std::min(cfg_.playerLaneZ, cfg_.rivalLaneZ), hi = std::max(cfg_.playerLaneZ, cfg_.rivalLaneZ);
         const float cameraZ = cfg_.playerLaneZ + cfg_.cameraOffset.z;
         const float nearZ = std::min(lo - 10, cameraZ - 10) - middle, farZ = std::max(hi + 10, cameraZ + 10) - middle;
-        for (GameObject* part : AddFinishLook(scene_, finish, nearZ, farZ, hi - lo + 11, mat_, mesh_))
+        for (GameObject* part : AddFinishLook(scene_, finish, nearZ, farZ, mat_, mesh_))
             themes_.themed.push_back(part);
         GameObject& confetti = scene_.CreateObject("FinishConfetti", &finish);
         confetti.transform.localPosition = {0, 58, 0};

@@ -1,6 +1,6 @@
 // The game's sound: what plays for each thing that happens, the wave loop, the music of each
 // screen, and the player's sound settings. One process-wide instance; the level scene's
-// feedback component tells it what happens (scene/PlayerFeedback.h), the engine plays it.
+// feedback component tells it what happens (scene/SoundFeedback.h), the engine plays it.
 // - Clips are made when the config is given (Load) and again only when the audio engine in
 //   use changes; playing allocates nothing.
 // - Coins along one arc climb in pitch, one step per coin; a gap longer than the config's

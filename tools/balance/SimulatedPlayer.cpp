@@ -100,8 +100,8 @@ public:
             if (!o.activeInHierarchy() || std::fabs(arc->position().z - laneZ) > 3) continue;
             float lastX = arc->position().x;
             int left = 0;
-            for (Transform* c : arc->children()) {
-                if (!c->gameObject().activeInHierarchy() || c->gameObject().destroyPending()) continue;
+            for (Transform* c : arc->children()) {   // a passed arc's coins are hidden, not gone
+                if (c->gameObject().destroyPending() || !c->gameObject().CompareTag("Coin")) continue;
                 lastX = std::max(lastX, c->position().x);
                 ++left;
             }

@@ -18,7 +18,7 @@ namespace swell {
 
 class PlayerController;
 
-class PlayerFeedback final : public Behaviour<PlayerFeedback> {
+class SoundFeedback final : public Behaviour<SoundFeedback> {
 public:
     Ref<PlayerController> player;   // the human racer
 

@@ -1,4 +1,4 @@
-#include "scene/PlayerFeedback.h"
+#include "scene/SoundFeedback.h"
 
 #include <algorithm>
 
@@ -30,18 +30,18 @@ bool VibrationOn() { return GameSettings::IsOn(Setting::Vibration); }
 
 }  // namespace
 
-void PlayerFeedback::OnEnable() {
+void SoundFeedback::OnEnable() {
     Subscribe();
     ApplySettings();
 }
 
-void PlayerFeedback::OnDisable() { Unsubscribe(); }
+void SoundFeedback::OnDisable() { Unsubscribe(); }
 
-void PlayerFeedback::ApplySettings() {
+void SoundFeedback::ApplySettings() {
     GameSound::Get().SetEnabled(GameSettings::IsOn(Setting::SoundEffects), GameSettings::IsOn(Setting::Music));
 }
 
-void PlayerFeedback::Subscribe() {
+void SoundFeedback::Subscribe() {
     GameSound& sound = GameSound::Get();
     subs_.coin = CoinController::OnCoinCountedHandler.Add([&sound] { sound.CoinPicked(); });
     subs_.hit = Character::OnObstacleHitHandler.Add([&sound](GameObject& racer) {
@@ -83,7 +83,7 @@ void PlayerFeedback::Subscribe() {
         [&sound](const AdInfo&, const AdReward&) { sound.Play(Cue::Reward); });
 }
 
-void PlayerFeedback::Unsubscribe() {
+void SoundFeedback::Unsubscribe() {
     CoinController::OnCoinCountedHandler.Remove(subs_.coin);
     Character::OnObstacleHitHandler.Remove(subs_.hit);
     InvokeTricksTrigger::OnTrickHandler.Remove(subs_.trick);
@@ -109,11 +109,11 @@ void PlayerFeedback::Unsubscribe() {
     subs_ = {};
 }
 
-void PlayerFeedback::OnStart() {
+void SoundFeedback::OnStart() {
     if (!LevelController::GameStarted) GameSound::Get().SetScreen(MusicScreen::Menu);
 }
 
-void PlayerFeedback::OnUpdate() {
+void SoundFeedback::OnUpdate() {
     PlayerController* racer = player.Get();
     if (!racer || Time::TimeScale() <= 0) return;
     const float top = racer->PhysicsParameters ? racer->PhysicsParameters->WaveHeight() : PhysicsParametersConfig{}.WaveHeight();
@@ -129,6 +129,6 @@ void PlayerFeedback::OnUpdate() {
     sound.SetDescent(std::clamp((racer->_characterSpeed - 20) / 100, 0.0f, 1.0f));
 }
 
-void PlayerFeedback::OnLateUpdate() { GameSound::Get().Update(Time::UnscaledDeltaTime()); }
+void SoundFeedback::OnLateUpdate() { GameSound::Get().Update(Time::UnscaledDeltaTime()); }
 
 }  // namespace swell
