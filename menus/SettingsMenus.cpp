@@ -80,7 +80,7 @@ GameObject& BuildSettingsPanel(Scene& scene, GameObject& canvas, GameObject& men
     BindShow(close, panel, false);
     panel.SetActive(false);
 
-    Button& open = AddRoundControl(scene, menuPanel, "SettingsButton", At(0, 0, 64, 250, 84, 84), false);
+    Button& open = AddRoundControl(scene, menuPanel, "SettingsButton", At(0, 0, 172, 62, 76, 76), false);
     BindShow(open, panel, true);
     return panel;
 }
@@ -92,7 +92,7 @@ PauseMenu& BuildPauseOverlay(Scene& scene, GameObject& canvas) {
     AddToggles(scene, *card, 330);
     overlay.SetActive(false);
 
-    Button& pause = AddRoundControl(scene, canvas, "PauseButton", At(0, 0, 64, 250, 84, 84), true);
+    Button& pause = AddRoundControl(scene, canvas, "PauseButton", At(0, 0, 40, 214, 72, 72), true);
     pause.gameObject().SetActive(false);
     auto& menu = canvas.AddComponent<PauseMenu>();
     menu.overlay = overlay;

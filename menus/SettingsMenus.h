@@ -1,8 +1,8 @@
 // Builders of the settings panel and the paused overlay, on the level's 720x1280 canvas.
-// - Settings: a round control at the menu's top left ("SettingsButton") opens a panel
+// - Settings: a round control at the menu's top, left of the middle ("SettingsButton") opens a panel
 //   ("SettingsPanel") with the three switches ("EffectsToggle", "MusicToggle",
 //   "VibrationToggle"), "ConsentReview" where consent rules apply, and "SettingsClose".
-// - Pause: a round control at the top left of the race ("PauseButton") and the overlay
+// - Pause: a round control at the race's left edge, under the rival's name ("PauseButton") and the overlay
 //   ("PauseOverlay") with "ResumeButton" and the same three switches.
 #pragma once
 
