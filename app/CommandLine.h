@@ -18,6 +18,8 @@ struct CommandLine {
     std::string assetsDir;           // --assets; empty: found next to the executable
     std::string screenshot;          // --screenshot FILE
     int frames = -1;                 // --frames; -1: the mode's default
+    std::string tap;                 // --tap CONTROL: tapped before the screenshot
+    std::string audioOut;            // --audio-out FILE.wav: a headless run's sound
     bool stats = false;              // --stats
     LogLevel logLevel = LogLevel::Warning;   // --log-level
 };

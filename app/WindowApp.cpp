@@ -1,3 +1,4 @@
+#include "app/AudioOutput.h"
 #include "app/WindowApp.h"
 
 #define GLFW_INCLUDE_NONE
@@ -100,6 +101,8 @@ int RunWindow(const WindowOptions& options, std::ostream& err) {
         err << "swell: " << error << "\n";
         return services.FolderInUse() ? 0 : 1;   // the game is already open: nothing went wrong
     }
+    AudioOutput audio;
+    audio.OpenDevice();
     auto context = gl::GlContext::Create({.kind = gl::GlContextKind::Window, .width = options.width,
                                           .height = options.height, .title = "swell", .samples = options.samples},
                                          error);

@@ -1,7 +1,9 @@
 // swell: the game. The flags and their ranges are in app/CommandLine.cpp (`swell --help`
 // prints them). `swell` with no mode flag opens the game in a window (app/WindowApp.h);
 // `swell --headless` plays levels without a window with the seeded bot (app/HeadlessRunner.h);
-// `swell --screenshot FILE` renders the level offscreen (app/ScreenshotApp.h).
+// `swell --screenshot FILE` renders the level offscreen (app/ScreenshotApp.h); `--tap CONTROL`
+// taps a control first (the settings panel, the pause overlay). `--audio-out FILE.wav` renders a
+// headless run's sound frame by frame (app/AudioOutput.h).
 // - The assets are found as app/AssetFolder.h says; --assets DIR names them.
 // - A headless run without --data uses a fresh scratch folder (removed at exit), so the same
 //   seed always gives the same output. The window keeps its data in the per-user folder.
@@ -15,6 +17,7 @@
 #include <string>
 
 #include "app/AssetFolder.h"
+#include "app/AudioOutput.h"
 #include "app/CommandLine.h"
 #include "app/GameServices.h"
 #include "app/HeadlessRunner.h"
@@ -49,7 +52,8 @@ int main(int argc, char** argv) {
     Log::Debug("assets: " + assets);
 
     if (cl.mode == RunMode::Screenshot) {
-        ScreenshotOptions shot{.file = cl.screenshot, .dataDir = cl.dataDir, .seed = cl.runner.seed, .stats = cl.stats};
+        ScreenshotOptions shot{.file = cl.screenshot, .dataDir = cl.dataDir, .seed = cl.runner.seed, .stats = cl.stats,
+                               .tap = cl.tap};
         if (cl.frames >= 0) shot.frames = cl.frames;
         return RunScreenshot(shot, std::cout, std::cerr);
     }
@@ -64,8 +68,17 @@ int main(int argc, char** argv) {
         std::cerr << "swell: " << error << "\n";
         return 1;
     }
+    AudioOutput audio;
+    if (!cl.audioOut.empty() && !audio.OpenWav(cl.audioOut, error)) {
+        std::cerr << "swell: " << error << "\n";
+        return 1;
+    }
     WatchStopSignals();
     std::vector<LevelResult> results = RunHeadless(cl.runner, std::cout);
+    if (!cl.audioOut.empty() && !audio.Close()) {
+        std::cerr << "swell: writing " << cl.audioOut << " failed\n";
+        return 1;
+    }
     // What was written without a save (the wear-off counters, the first-run flag) is made
     // durable at exit, as the platform does when the app ends; then the events (Close).
     services.Close();

@@ -7,8 +7,10 @@
 // any allocation) after the first second, frames (per level); of the allocations after the
 // first second, race_allocs_per_frame while no racer has crossed the finish and
 // end_allocs_per_level from the crossing frame on (finish effects, the beach, the outcome).
+// Sound plays on the null audio backend; voices_per_level counts the voices it started.
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -16,6 +18,8 @@
 #include "app/HeadlessRunner.h"
 #include "bench/AllocationCounter.h"
 #include "monetization/TelemetryManager.h"
+#include "platform/audio/AudioEngine.h"
+#include "platform/audio/NullAudioBackend.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
@@ -32,6 +36,10 @@ void BM_LevelFrame(benchmark::State& state) {
     KeyValueStore store;   // in memory: a level end saves without touching the disk
     Store::Use(&store);
     TelemetryManager::UseSdk(nullptr);
+    auto backend = std::make_unique<NullAudioBackend>();
+    NullAudioBackend& voices = *backend;
+    AudioEngine audio(std::move(backend));
+    Audio::Use(&audio);
     std::vector<double> frameNs;
     long long allocations = 0, measuredFrames = 0, allocFrames = 0, levelFrames = 0;
     long long raceAllocations = 0, raceFrames = 0, endAllocations = 0;
@@ -82,6 +90,8 @@ void BM_LevelFrame(benchmark::State& state) {
     state.counters["frames"] = double(levelFrames) / double(state.iterations());
     state.counters["race_allocs_per_frame"] = raceFrames ? double(raceAllocations) / double(raceFrames) : 0;
     state.counters["end_allocs_per_level"] = double(endAllocations) / double(state.iterations());
+    state.counters["voices_per_level"] = double(voices.starts) / double(state.iterations());
+    Audio::Use(nullptr);
     Store::Use(nullptr);
 }
 BENCHMARK(BM_LevelFrame)->Iterations(5)->Unit(benchmark::kMillisecond);
