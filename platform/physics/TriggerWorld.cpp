@@ -1,6 +1,7 @@
 #include "platform/physics/TriggerWorld.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/core/GameObject.h"
 #include "platform/physics/SweptVolume.h"
@@ -12,7 +13,6 @@ TriggerWorld::TriggerWorld(Scene& scene) : previous_(current_), scene_(scene) {
     scene_.AddSystem(this);
     colliders_.reserve(1024);
     proxies_.reserve(1024);
-    sortedEntries_.reserve(1024);
     meetings_.reserve(256);
     current_pairs_.reserve(256);
     last_pairs_.reserve(256);
@@ -28,70 +28,84 @@ TriggerWorld::~TriggerWorld() {
 void TriggerWorld::Add(Collider& c) {
     for (auto& e : colliders_)
         if (e.collider == &c) return;
-    colliders_.push_back({&c, c.GetInstanceId(), {}, false});
+    const Bounds b = c.WorldBounds();
+    proxies_.push_back({b.min.x, b.max.x, uint32_t(colliders_.size()), false, false});
+    colliders_.push_back({&c, c.GetInstanceId(), {}, false, c.isTrigger, {}, {}, {}});
 }
 
 void TriggerWorld::Remove(Collider& c) {
     for (size_t i = 0; i < colliders_.size(); ++i)
         if (colliders_[i].collider == &c) {
+            const uint32_t gone = uint32_t(i), moved = uint32_t(colliders_.size() - 1);
             colliders_[i] = colliders_.back();
             colliders_.pop_back();
+            // The proxies keep their order: drop the one that went, renumber the one moved.
+            proxies_.erase(std::find_if(proxies_.begin(), proxies_.end(), [&](const Proxy& p) { return p.entry == gone; }));
+            for (Proxy& p : proxies_)
+                if (p.entry == moved) p.entry = gone;
             return;
         }
 }
 
 namespace {
-bool SameBounds(const Bounds& a, const Bounds& b) {
-    return a.min.x == b.min.x && a.min.y == b.min.y && a.min.z == b.min.z && a.max.x == b.max.x &&
-           a.max.y == b.max.y && a.max.z == b.max.z;
-}
+// Bytewise: a -0 that became +0 counts as a move, which is harmless.
+bool SameBounds(const Bounds& a, const Bounds& b) { return std::memcmp(&a, &b, sizeof(Bounds)) == 0; }
 Bounds Union(const Bounds& a, const Bounds& b) {
     return {{std::min(a.min.x, b.min.x), std::min(a.min.y, b.min.y), std::min(a.min.z, b.min.z)},
             {std::max(a.max.x, b.max.x), std::max(a.max.y, b.max.y), std::max(a.max.z, b.max.z)}};
 }
 }  // namespace
 
+bool TriggerWorld::Settled(uint64_t id) const {
+    auto* c = static_cast<Collider*>(ObjectRegistry::Resolve(ObjectId{uint32_t(id), uint32_t(id >> 32)}));
+    return c && c->settledPass_ == pass_;
+}
+
 void TriggerWorld::Step() {
-    proxies_.clear();
+    pass_ = ++lastPass_;
     for (uint32_t i = 0; i < colliders_.size(); ++i) {
         Entry& e = colliders_[i];
-        const Bounds to = e.collider->WorldBounds();
-        const Bounds from = e.hasLast ? e.last : to;
-        e.last = to;
+        e.to = e.collider->CachedWorldBounds(pass_);
+        e.from = e.hasLast ? e.last : e.to;
+        const bool moved = !SameBounds(e.from, e.to);
+        const bool settled = e.hasLast && !moved && e.wasTrigger == e.collider->isTrigger;
+        if (settled) e.collider->settledPass_ = pass_;
+        e.last = e.to;
         e.hasLast = true;
-        const bool moved = !SameBounds(from, to);
-        proxies_.push_back({std::min(from.min.x, to.min.x), std::max(from.max.x, to.max.x), i, moved, from, to});
+        e.wasTrigger = e.collider->isTrigger;
+        e.swept = moved ? Union(e.from, e.to) : e.to;
+        e.moved = moved;
+        e.settled = settled;
     }
-    // Mostly sorted from the last step: insertion sort is near linear and allocation free.
+    for (Proxy& p : proxies_) {
+        const Entry& e = colliders_[p.entry];
+        p = {e.swept.min.x, e.swept.max.x, p.entry, e.moved, e.settled};
+    }
+    // Kept in last step's order: insertion sort is near linear and allocation free.
     for (size_t i = 1; i < proxies_.size(); ++i) {
         Proxy p = proxies_[i];
         size_t j = i;
         while (j > 0 && proxies_[j - 1].minX > p.minX) { proxies_[j] = proxies_[j - 1]; --j; }
         proxies_[j] = p;
     }
-    // Keep the colliders in sorted order, so the next step's array starts nearly sorted.
-    sortedEntries_.clear();
-    for (size_t i = 0; i < proxies_.size(); ++i) {
-        sortedEntries_.push_back(colliders_[proxies_[i].entry]);
-        proxies_[i].entry = uint32_t(i);
-    }
-    std::swap(colliders_, sortedEntries_);
-
     meetings_.clear();
     for (size_t i = 0; i < proxies_.size(); ++i) {
         const Proxy& a = proxies_[i];
-        const Collider& ca = *colliders_[a.entry].collider;
+        const Entry& ea = colliders_[a.entry];
+        const Collider& ca = *ea.collider;
         for (size_t j = i + 1; j < proxies_.size() && proxies_[j].minX <= a.maxX; ++j) {
             const Proxy& b = proxies_[j];
-            const Collider& cb = *colliders_[b.entry].collider;
+            if (a.settled && b.settled) continue;   // as it was: the merge below keeps its state
+            const Entry& eb = colliders_[b.entry];
+            const Collider& cb = *eb.collider;
             if (!ca.isTrigger && !cb.isTrigger) continue;
             if (&ca.gameObject() == &cb.gameObject()) continue;
             const bool sa = ca.IsSphere(), sb = cb.IsSphere();
             Meeting m{};
-            m.atEnd = VolumesOverlap(a.to, sa, b.to, sb);
+            if (!ea.swept.Overlaps(eb.swept)) continue;
+            m.atEnd = VolumesOverlap(ea.to, sa, eb.to, sb);
             if (a.moved || b.moved) {
-                if (!Union(a.from, a.to).Overlaps(Union(b.from, b.to))) continue;
-                const bool met = VolumesMeet({a.from, a.to, sa}, {b.from, b.to, sb}, m.enterT, m.exitT);
+                const bool met = VolumesMeet({ea.from, ea.to, sa}, {eb.from, eb.to, sb}, m.enterT, m.exitT);
                 if (!met && !m.atEnd) continue;
                 if (!met) m.enterT = m.exitT = 1;   // touching only at the end, lost in rounding
             } else {
@@ -99,7 +113,7 @@ void TriggerWorld::Step() {
                 m.enterT = 0;
                 m.exitT = 1;
             }
-            const uint64_t ida = colliders_[a.entry].id, idb = colliders_[b.entry].id;
+            const uint64_t ida = ea.id, idb = eb.id;
             m.pair = ida < idb ? Pair{ida, idb} : Pair{idb, ida};
             meetings_.push_back(m);
         }
@@ -117,7 +131,9 @@ void TriggerWorld::Step() {
             if (m.atEnd) current_pairs_.push_back(m.pair);
             else calls_.push_back({m.pair, m.exitT, false, true});
         } else if (i == meetings_.size() || last_pairs_[j] < meetings_[i].pair) {
-            calls_.push_back({last_pairs_[j++], 0, false, false});   // gone without a path
+            const Pair& p = last_pairs_[j++];
+            if (Settled(p.a) && Settled(p.b)) current_pairs_.push_back(p);   // both stood still
+            else calls_.push_back({p, 0, false, false});                     // gone without a path
         } else {
             const Meeting& m = meetings_[i++];
             ++j;
@@ -126,7 +142,13 @@ void TriggerWorld::Step() {
         }
     }
     std::swap(current_pairs_, last_pairs_);
-    std::stable_sort(calls_.begin(), calls_.end(), [](const Call& x, const Call& y) { return x.t < y.t; });
+    // Insertion sort by time: stable, allocation free, and the list is short.
+    for (size_t k = 1; k < calls_.size(); ++k) {
+        const Call c = calls_[k];
+        size_t m = k;
+        while (m > 0 && calls_[m - 1].t > c.t) { calls_[m] = calls_[m - 1]; --m; }
+        calls_[m] = c;
+    }
     refused_.clear();
     for (const Call& c : calls_) {
         if (c.passed && std::find(refused_.begin(), refused_.end(), c.pair) != refused_.end()) continue;

@@ -38,12 +38,15 @@ private:
         uint64_t id;
         Bounds last;    // world bounds at the last step
         bool hasLast;
+        bool wasTrigger;
+        Bounds from, to, swept;   // this step's path and the volume it covers
+        bool moved = false, settled = false;
     };
-    struct Proxy {
+    struct Proxy {   // kept small: these are what the sort moves
         float minX, maxX;   // of the swept volume
         uint32_t entry;
         bool moved;
-        Bounds from, to;
+        bool settled;   // took part in the last step and nothing changed: its pairs stand
     };
     struct Pair {
         uint64_t a, b;
@@ -64,13 +67,16 @@ private:
         bool passed;   // an exit that follows this step's own enter of the pair
     };
     bool Notify(const Pair& p, bool enter);
+    bool Settled(uint64_t id) const;
+
+    static inline uint64_t lastPass_ = 0;   // bounds-cache passes, unique in the process
+    uint64_t pass_ = 0;
 
     static inline TriggerWorld* current_ = nullptr;
     TriggerWorld* previous_;
     Scene& scene_;
-    std::vector<Entry> colliders_;       // sorted by the last step's swept min x
-    std::vector<Entry> sortedEntries_;
-    std::vector<Proxy> proxies_;
+    std::vector<Entry> colliders_;
+    std::vector<Proxy> proxies_;         // one per collider, sorted by swept min x as of the last step
     std::vector<Meeting> meetings_;
     std::vector<Pair> current_pairs_, last_pairs_;
     std::vector<Call> calls_;
