@@ -127,7 +127,9 @@ private:
     std::vector<uint32_t> runList_[3];
     uint64_t runListVersion_[3] = {};
     void SetMask(size_t slot, uint8_t mask);
-    void RebuildRunLists();
+    void ReleaseSlot(size_t slot);
+    size_t holes_ = 0;                 // released slots not yet packed
+    std::vector<uint32_t> slotRemap_;  // Compact's scratch
     template <class Call> void Walk(int kind, size_t limit, Call call);
     std::vector<Component*> pendingCreate_;
     std::vector<ObjectId> startQueue_, startBatch_;   // enabled, not yet started
