@@ -11,8 +11,8 @@ namespace {
 constexpr double kEps = 1e-9;
 }
 
-Scene::Scene() : previous_(current_) {
-    current_ = this;
+Scene::Scene() : previous_(EngineContext::Current().scene) {
+    EngineContext::Current().scene = this;
     Time::Reset();
     objects_.reserve(1024);
     components_.reserve(2048);
@@ -36,7 +36,7 @@ Scene::~Scene() {
         if (auto* o = static_cast<GameObject*>(ObjectRegistry::Resolve(id))) DestroyImmediate(*o);
     for (auto& r : routines_)
         if (r.h) r.h.destroy();
-    if (current_ == this) current_ = previous_;
+    if (EngineContext::Current().scene == this) EngineContext::Current().scene = previous_;
 }
 
 // ---- objects ---------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/EngineContext.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Routine.h"
 #include "platform/math/Quaternion.h"
@@ -40,7 +41,7 @@ public:
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
-    static Scene* Current() { return current_; }
+    static Scene* Current() { return EngineContext::Current().scene; }
 
     // Objects
     GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
@@ -116,7 +117,6 @@ private:
                                std::map<uint64_t, ObjectId>& remap, std::vector<Component*>& created);
     void DestroyTree(GameObject& obj, std::vector<GameObject*>& order);
 
-    static inline Scene* current_ = nullptr;
     Scene* previous_ = nullptr;
 
     std::vector<std::unique_ptr<GameObject>> objects_;

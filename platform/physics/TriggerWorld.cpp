@@ -8,8 +8,8 @@
 
 namespace swell {
 
-TriggerWorld::TriggerWorld(Scene& scene) : previous_(current_), scene_(scene) {
-    current_ = this;
+TriggerWorld::TriggerWorld(Scene& scene) : previous_(EngineContext::Current().triggers), scene_(scene) {
+    EngineContext::Current().triggers = this;
     scene_.AddSystem(this);
     colliders_.reserve(1024);
     proxies_.reserve(1024);
@@ -22,7 +22,7 @@ TriggerWorld::TriggerWorld(Scene& scene) : previous_(current_), scene_(scene) {
 
 TriggerWorld::~TriggerWorld() {
     scene_.RemoveSystem(this);
-    if (current_ == this) current_ = previous_;
+    if (EngineContext::Current().triggers == this) EngineContext::Current().triggers = previous_;
 }
 
 void TriggerWorld::Add(Collider& c) {
@@ -62,7 +62,7 @@ bool TriggerWorld::Settled(uint64_t id) const {
 }
 
 void TriggerWorld::Step() {
-    pass_ = ++lastPass_;
+    pass_ = ++EngineContext::Current().lastTriggerPass;
     for (uint32_t i = 0; i < colliders_.size(); ++i) {
         Entry& e = colliders_[i];
         e.to = e.collider->CachedWorldBounds(pass_);

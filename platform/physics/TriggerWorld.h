@@ -24,7 +24,7 @@ class TriggerWorld final : public FrameSystem {
 public:
     explicit TriggerWorld(Scene& scene);
     ~TriggerWorld() override;
-    static TriggerWorld* Current() { return current_; }
+    static TriggerWorld* Current() { return EngineContext::Current().triggers; }
 
     void Add(Collider& c);
     void Remove(Collider& c);
@@ -69,10 +69,8 @@ private:
     bool Notify(const Pair& p, bool enter);
     bool Settled(uint64_t id) const;
 
-    static inline uint64_t lastPass_ = 0;   // bounds-cache passes, unique in the process
-    uint64_t pass_ = 0;
+    uint64_t pass_ = 0;   // this step's bounds-cache pass
 
-    static inline TriggerWorld* current_ = nullptr;
     TriggerWorld* previous_;
     Scene& scene_;
     std::vector<Entry> colliders_;
