@@ -6,7 +6,8 @@
 // Counters: median_ns (median frame), p99_ns, allocs_per_frame and alloc_frames (frames with
 // any allocation) after the first second, frames (per level); of the allocations after the
 // first second, race_allocs_per_frame while no racer has crossed the finish and
-// end_allocs_per_level from the crossing frame on (finish effects, the beach, the outcome).
+// end_allocs_per_level from the crossing frame on (finish effects, the beach, the outcome);
+// reload_allocs_per_level over the end panel and the scene reload that follows (not timed).
 #include <algorithm>
 #include <chrono>
 #include <vector>
@@ -34,7 +35,7 @@ void BM_LevelFrame(benchmark::State& state) {
     TelemetryManager::UseSdk(nullptr);
     std::vector<double> frameNs;
     long long allocations = 0, measuredFrames = 0, allocFrames = 0, levelFrames = 0;
-    long long raceAllocations = 0, raceFrames = 0, endAllocations = 0;
+    long long raceAllocations = 0, raceFrames = 0, endAllocations = 0, reloadAllocations = 0;
     uint64_t seed = 1;
     for (auto _ : state) {
         state.PauseTiming();
@@ -72,6 +73,11 @@ void BM_LevelFrame(benchmark::State& state) {
                 }
             }
         }
+        state.PauseTiming();
+        const long long beforeReload = bench::Allocations();
+        session.Continue();
+        reloadAllocations += bench::Allocations() - beforeReload;
+        state.ResumeTiming();
     }
     std::sort(frameNs.begin(), frameNs.end());
     const double n = double(frameNs.size());
@@ -82,6 +88,7 @@ void BM_LevelFrame(benchmark::State& state) {
     state.counters["frames"] = double(levelFrames) / double(state.iterations());
     state.counters["race_allocs_per_frame"] = raceFrames ? double(raceAllocations) / double(raceFrames) : 0;
     state.counters["end_allocs_per_level"] = double(endAllocations) / double(state.iterations());
+    state.counters["reload_allocs_per_level"] = double(reloadAllocations) / double(state.iterations());
     Store::Use(nullptr);
 }
 BENCHMARK(BM_LevelFrame)->Iterations(5)->Unit(benchmark::kMillisecond);

@@ -14,11 +14,13 @@ constexpr double kEps = 1e-9;
 Scene::Scene() : previous_(EngineContext::Current().scene) {
     EngineContext::Current().scene = this;
     Time::Reset();
-    objects_.reserve(1024);
-    components_.reserve(2048);
-    callMask_.reserve(2048);
-    slotRemap_.reserve(2048);
-    for (auto& list : runList_) list.reserve(2048);
+    // Room for a level with its pools and effects, and for the holes left by destruction
+    // until they are packed: no growth mid-race.
+    objects_.reserve(2048);
+    components_.reserve(4096);
+    callMask_.reserve(4096);
+    slotRemap_.reserve(4096);
+    for (auto& list : runList_) list.reserve(4096);
     routines_.reserve(64);
     startQueue_.reserve(256);
     startBatch_.reserve(256);
@@ -42,6 +44,7 @@ Scene::~Scene() {
 // ---- objects ---------------------------------------------------------------------------
 
 GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
+    if (objects_.size() == objects_.capacity()) PackObjects();   // reuse holes before growing
     auto obj = std::make_unique<GameObject>(*this, std::move(name), parent && parent->template_);
     GameObject& ref = *obj;
     ref.sceneIndex_ = objects_.size();
@@ -413,7 +416,7 @@ void Scene::RunPendingDestroys() {
     pendingDestroy_.clear();
 }
 
-void Scene::Compact() {
+void Scene::PackObjects() {
     size_t w = 0;
     for (size_t r = 0; r < objects_.size(); ++r)
         if (objects_[r]) {
@@ -422,10 +425,14 @@ void Scene::Compact() {
             ++w;
         }
     objects_.resize(w);
+}
+
+void Scene::Compact() {
+    PackObjects();
     // Slots keep their order, so the run lists stay sorted: each entry is renumbered in place.
     // A destroyed component has left them already (its disable call took it out).
     slotRemap_.resize(components_.size());
-    w = 0;
+    size_t w = 0;
     for (size_t r = 0; r < components_.size(); ++r)
         if (Component* c = components_[r]) {
             slotRemap_[r] = uint32_t(w);

@@ -113,6 +113,7 @@ private:
     void RunTimedCalls();
     void RunPendingDestroys();
     void Compact();
+    void PackObjects();
     GameObject& CloneRecursive(const GameObject& src, GameObject* parent, bool asTemplate,
                                std::map<uint64_t, ObjectId>& remap, std::vector<Component*>& created);
     void DestroyTree(GameObject& obj, std::vector<GameObject*>& order);
