@@ -1,7 +1,7 @@
 // The engine assembled: its context, the scene with trigger detection and UI pointer dispatch.
 // Both backends (window and headless) and the tests build one of these.
 // - A new runtime makes its own context current; the context starts from the random
-//   generator, pointer, display and render settings of the context current before (so
+//   generator, pointer, display, UI surface and render settings of the context current before (so
 //   "seed, then build the game" replays), with fresh clocks and an empty object registry.
 // - Two runtimes can live side by side: whoever steps one makes it current first
 //   (HeadlessLoop does). Destroying a runtime tears its scene down inside its own context
@@ -22,6 +22,7 @@ class Runtime {
             own.input = from.input;
             own.screen = from.screen;
             own.render = from.render;
+            own.canvas.surface = from.canvas.surface;
             EngineContext::MakeCurrent(&own);
         }
         ~Enter() {

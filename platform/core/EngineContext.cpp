@@ -10,6 +10,7 @@ EngineContext& EngineContext::ProcessDefault() {
 EngineContext::EngineContext() {
     objects.slots.reserve(8192);   // room for a level's worth up front: no growth mid-race
     objects.free.reserve(8192);
+    canvas.enabledRects.reserve(256);
 }
 
 EngineContext::~EngineContext() {

@@ -23,6 +23,7 @@ class Object;
 class Scene;
 class TriggerWorld;
 class RefRemapScope;
+class RectTransform;
 
 struct TimeState {
     float delta = 0, unscaledDelta = 0, scale = 1, maxDelta = 1.0f / 3.0f;
@@ -56,6 +57,12 @@ struct RenderSettingsState {
     Color ambient = Color(0.55f, 0.6f, 0.7f);
 };
 
+// The UI's drawing surface and the rects that take the pointer.
+struct CanvasState {
+    Vector2 surface{720, 1280};               // pixels the UI is laid out in (the frame being drawn)
+    std::vector<RectTransform*> enabledRects;  // in enable order
+};
+
 struct ObjectRegistryState {
     struct Slot { Object* object = nullptr; uint32_t generation = 0; };
     std::vector<Slot> slots;
@@ -82,6 +89,7 @@ public:
     InputState input;
     ScreenState screen;
     RenderSettingsState render;
+    CanvasState canvas;
     ObjectRegistryState objects;
     Scene* scene = nullptr;                    // the running scene
     TriggerWorld* triggers = nullptr;          // its trigger detection
