@@ -30,7 +30,7 @@ void TriggerWorld::Add(Collider& c) {
         if (e.collider == &c) return;
     const Bounds b = c.WorldBounds();
     proxies_.push_back({b.min.x, b.max.x, uint32_t(colliders_.size()), false, false});
-    colliders_.push_back({&c, c.GetInstanceId(), {}, false, c.isTrigger, {}, {}, {}});
+    colliders_.push_back({&c, c.GetInstanceId(), false, c.isTrigger, {}, {}, {}});
 }
 
 void TriggerWorld::Remove(Collider& c) {
@@ -63,23 +63,21 @@ bool TriggerWorld::Settled(uint64_t id) const {
 
 void TriggerWorld::Step() {
     pass_ = ++EngineContext::Current().lastTriggerPass;
-    for (uint32_t i = 0; i < colliders_.size(); ++i) {
-        Entry& e = colliders_[i];
-        e.to = e.collider->CachedWorldBounds(pass_);
-        e.from = e.hasLast ? e.last : e.to;
-        const bool moved = !SameBounds(e.from, e.to);
-        const bool settled = e.hasLast && !moved && e.wasTrigger == e.collider->isTrigger;
-        if (settled) e.collider->settledPass_ = pass_;
-        e.last = e.to;
-        e.hasLast = true;
-        e.wasTrigger = e.collider->isTrigger;
-        e.swept = moved ? Union(e.from, e.to) : e.to;
-        e.moved = moved;
-        e.settled = settled;
-    }
+    // In the sorted order, so each proxy is refreshed as its entry is.
     for (Proxy& p : proxies_) {
-        const Entry& e = colliders_[p.entry];
-        p = {e.swept.min.x, e.swept.max.x, p.entry, e.moved, e.settled};
+        Entry& e = colliders_[p.entry];
+        Collider& c = *e.collider;
+        e.from = e.to;   // where it stood at the last step
+        e.to = c.CachedWorldBounds(pass_);
+        if (!e.hasLast) e.from = e.to;
+        const bool moved = !SameBounds(e.from, e.to);
+        const bool settled = e.hasLast && !moved && e.wasTrigger == c.isTrigger;
+        if (settled) c.settledPass_ = pass_;
+        e.hasLast = true;
+        e.wasTrigger = c.isTrigger;
+        if (moved) e.swept = Union(e.from, e.to);
+        else e.swept = e.to;
+        p = {e.swept.min.x, e.swept.max.x, p.entry, moved, settled};
     }
     // Kept in last step's order: insertion sort is near linear and allocation free.
     for (size_t i = 1; i < proxies_.size(); ++i) {

@@ -36,11 +36,9 @@ private:
     struct Entry {
         Collider* collider;
         uint64_t id;
-        Bounds last;    // world bounds at the last step
-        bool hasLast;
+        bool hasLast;   // took part in the last step (`to` holds where it stood)
         bool wasTrigger;
         Bounds from, to, swept;   // this step's path and the volume it covers
-        bool moved = false, settled = false;
     };
     struct Proxy {   // kept small: these are what the sort moves
         float minX, maxX;   // of the swept volume
