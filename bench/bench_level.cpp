@@ -75,7 +75,9 @@ void BM_LevelFrame(benchmark::State& state) {
         }
         state.PauseTiming();
         const long long beforeReload = bench::Allocations();
-        session.Continue();
+        session.loop.SetPointer(false);   // the thumb lifts, as after a race, so the panel takes the tap
+        session.loop.Step();
+        if (!session.Continue()) state.SkipWithError("the next level did not come up");
         reloadAllocations += bench::Allocations() - beforeReload;
         state.ResumeTiming();
     }
