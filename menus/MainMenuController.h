@@ -51,6 +51,9 @@ public:
     void BuyJumpUp();
     // Recomputes both prices and rewrites the five texts.
     void Refresh();
+    // The price of the next level from the stored levels (saturating at the int range).
+    static int SpeedPrice();
+    static int JumpPrice();
     // Purse and both upgrade levels back to 0 (level index and wear-off counters kept).
     void RestartData();
 

@@ -167,7 +167,7 @@ ConsentPopup BuildConsentPopup(Scene& scene, GameObject& reopenParent) {
     // Opaque, on an ink rim: nothing of the menu below may show through the text.
     AddUiImage(scene, popup, "CardRim", At(0.5f, 0.5f, 0, 4, 636, 716), kInk, "rect");
     GameObject& card = AddUiImage(scene, popup, "Card", At(0.5f, 0.5f, 0, 0, 620, 700), Color::White(), "rect").gameObject();
-    AddUiText(scene, card, "Title", At(0.5f, 0, 0, 80, 560, 70), "Your privacy", 56, kInk).outline = false;
+    AddUiText(scene, card, "Title", At(0.5f, 0, 0, 80, 420, 70), "Your privacy", 56, kInk).outline = false;   // clear of the close control
     AddUiText(scene, card, "Body", At(0.5f, 0, 0, 250, 560, 230),
               "We and our ad partners use data\nfrom this device to show ads\nand to measure them.\n"
               "Tap Accept to agree.",
