@@ -17,7 +17,8 @@ struct ScreenshotResult {
 };
 
 // Plays and renders; with `drawEveryFrame` every frame is drawn (draw-call budget tests).
-// False with `error` set when no offscreen context or renderer can be made.
+// False with `error` set when no offscreen context or renderer can be made, or when what the
+// run played could not be saved in options.dataDir.
 bool RenderLevelFrame(const ScreenshotOptions& options, ScreenshotResult& result, std::string& error,
                       bool drawEveryFrame = false);
 

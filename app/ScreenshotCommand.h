@@ -5,6 +5,8 @@
 // - frames: frames played after the start tap (default 240, four seconds into the race);
 //   0 keeps the menu. A level that ends sooner is kept with its end panel, 1.5 s after the
 //   outcome (so a large N pictures the win or lose panel).
+// - tap: a control tapped just before the kept frame ("SettingsButton" pictures the settings
+//   panel over the menu, "PauseButton" the paused overlay over the race).
 // - Only the kept frame is drawn, so a long run costs the simulation alone.
 //
 // The command's options and entry point, without the renderer's types: a build without the
@@ -25,6 +27,7 @@ struct ScreenshotOptions {
     int samples = 4;           // multisampling of the offscreen target
     bool stats = false;        // draw the draw-call overlay into the picture
     bool ads = true;           // the local ad network (banner, interstitials) as in the window
+    std::string tap;           // a control tapped before the kept frame; empty: none
 };
 
 // The command: renders and writes options.file; exit status 0 on success.

@@ -122,6 +122,7 @@ void MainMenuController::BuySpeedUp() {
         if (HumanController* racer = PlayerRacer()) racer->bonusSpeed = SaturatingAdd(racer->bonusSpeed, 1);
         updateCostSpeed();
         Report("buy_upgrade_speed");
+        OnUpgradeBoughtHandler.Raise();
     }
     updateCostSpeed();
     updateCostJump();
@@ -135,6 +136,7 @@ void MainMenuController::BuyJumpUp() {
         if (HumanController* racer = PlayerRacer()) racer->bonusHeihgtWave = SaturatingAdd(racer->bonusHeihgtWave, 1);
         updateCostJump();
         Report("buy_upgrade_jump");
+        OnUpgradeBoughtHandler.Raise();
     }
     updateCostJump();
     updateCostSpeed();

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 #include "race/LevelController.h"
@@ -46,6 +47,7 @@ public:
     static inline bool upgradeSpeedAds = false;  // the Speed button buys with an advertisement
     static inline bool upgradeJumpAds = false;
     static inline bool& watchRewarded = LevelController::upgradePaidByAd;   // an upgrade was paid by an ad since the last level end
+    static inline Event<> OnUpgradeBoughtHandler;  // after an upgrade was paid with coins
 
     // Bound to the buttons.
     void BuySpeedUp();

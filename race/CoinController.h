@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 #include "racers/LevelCoins.h"
@@ -20,6 +21,7 @@ public:
     // The level's coin count and the coin objects counted (racers/LevelCoins.h).
     static inline std::vector<Ref<GameObject>>& eatenCoins = LevelCoins::eaten;
     static inline int& Coins = LevelCoins::count;
+    static inline Event<>& OnCoinCountedHandler = LevelCoins::counted;   // after each coin counted
 
     // Counts a coin once per coin object, whatever its size.
     static void AddCoin(GameObject& coin) { LevelCoins::Add(coin); }

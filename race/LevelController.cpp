@@ -111,6 +111,7 @@ void LevelController::StartLevel() {
     GameStarted = true;
     SetActive(progressBarObj, true);
     SetActive(butStart, false);
+    OnLevelStartedHandler.Raise();
     const int minusJump = NonNegative(Store::GetInt("MinusBonusJump", 0));
     const int minusSpeed = NonNegative(Store::GetInt("MinusBonusSpeed", 0));
     for (const Ref<PlayerController>& r : PlayerControllers)
@@ -132,6 +133,7 @@ void LevelController::OnUpdate() {
         if (own->transform.position().x > finish->position().x) {
             playerIsWin = &own->transform == Player.Get();
             gameOver = true;
+            OnFinishCrossedHandler.Raise(*playerIsWin);
             EndGame();
             InvokeEndGameState(10);
         }
@@ -185,6 +187,7 @@ void LevelController::ApplyOutcome() {
     outcomeApplied_ = true;
     if (*playerIsWin) Win();
     else Lose();
+    OnOutcomeHandler.Raise(*playerIsWin);
 }
 
 void LevelController::DisableControlOnEndGame() {

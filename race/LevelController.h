@@ -18,6 +18,7 @@
 
 #include "content/LevelGenerationConfig.h"
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 #include "racers/RacerRegistry.h"
@@ -44,6 +45,12 @@ public:
     // The racer registry in registration order; racers add themselves on their first frame
     // (racers/RacerRegistry.h, so they need not know this controller).
     static inline std::vector<Ref<PlayerController>>& PlayerControllers = RacerRegistry::racers;
+
+    // Level events: the start tap, the first racer past the finish (true: the player), and
+    // the outcome applied (true: a win).
+    static inline Event<> OnLevelStartedHandler;
+    static inline Event<bool> OnFinishCrossedHandler;
+    static inline Event<bool> OnOutcomeHandler;
 
     static LevelController* Self() { return _self.Get(); }
     static void AddPlayerController(PlayerController* racer);

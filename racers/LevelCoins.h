@@ -4,6 +4,7 @@
 #pragma once
 #include <vector>
 
+#include "platform/core/Event.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 
@@ -14,6 +15,7 @@ struct LevelCoins {
     // are never reused, so a destroyed coin can never be mistaken for a later one.
     static inline std::vector<Ref<GameObject>> eaten;
     static inline int count = 0;
+    static inline Event<> counted;   // after each coin counted
 
     // Counts a coin once per coin object, whatever its size.
     static void Add(GameObject& coin);

@@ -172,9 +172,10 @@ void PlayerController::EvaluateCrown(const Transform& reference) {
     if (endLevel || !IsCanChangedCrown()) return;
     float gap = reference.position().x - transform().position().x;
     if (GameObject* crown = Crown.Get()) {
-        if (gap < 0 && !crown->activeSelf())
+        if (gap < 0 && !crown->activeSelf()) {
             crown->SetActive(true);
-        else if (gap > 0 && crown->activeSelf())
+            OnCrownGainedHandler.Raise(*this);
+        } else if (gap > 0 && crown->activeSelf())
             crown->SetActive(false);
     }
     crownChangeTimer = float(Time::UnscaledNow());

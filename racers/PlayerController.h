@@ -60,6 +60,9 @@ public:
     Subscription AddOnWaveRunUpHandler(std::function<void()> cb) { return OnWaveRunUpHandler.Add(std::move(cb)); }
     void RemoveOnWaveRunUpHandler(Subscription s) { OnWaveRunUpHandler.Remove(s); }
 
+    // When a racer's crown comes up (it took the lead).
+    static inline Event<PlayerController&> OnCrownGainedHandler;
+
     // Steering for one frame, frame time in seconds.
     virtual void Control(float dt) = 0;
 

@@ -28,7 +28,7 @@ GRAPH = {
     'platform/math': [],
     'platform/core': ['platform/math'],
     'platform/physics': ['platform/core'],
-    'platform/input': [],
+    'platform/input': ['platform/core'],
     'platform/ui': ['platform/core', 'platform/input'],
     'platform/render': ['platform/core'],
     'platform/store': ['platform/core'],
@@ -48,10 +48,10 @@ GRAPH = {
     'racers': ENGINE + ['content'],
     'race': ENGINE + ['racers', 'monetization'],
     'feedback': ENGINE + ['race'],
-    'sound': ENGINE + ['race'],
-    'menus': ENGINE + ['race', 'sound'],
+    'sound': ENGINE,
+    'menus': ENGINE + ['race'],
     'scene/art': ENGINE,
-    'scene': ENGINE + ['scene/art', 'menus', 'feedback', 'themes'],
+    'scene': ENGINE + ['scene/art', 'menus', 'feedback', 'sound', 'themes'],
     # The programs: the only folders that pick a backend.
     'app': ['scene', 'platform/backend/headless', 'platform/backend/gl'],
     'tools': ['scene', 'app', 'platform/backend/headless', 'platform/backend/gl'],
@@ -59,31 +59,27 @@ GRAPH = {
 # Not checked: they may see whatever they link.
 UNCHECKED = ['tests', 'bench', 'fuzz', 'build', 'assets', 'docs', 'scripts', 'cmake', '.git', '.ci']
 
-# The files of the engine context object, the one place the engine's process state may live
-# (none yet).
+# The files of the engine context object, the one place the engine's process state may live.
 ENGINE_CONTEXT = [
+    'platform/core/EngineContext.h',
+    'platform/core/EngineContext.cpp',
 ]
-# Mutable statics in platform/ today, to be gathered into the engine context. A listed one
-# that no longer exists fails the check too, so the list only shrinks.
+# Mutable statics in platform/ outside the context today, to be gathered into it or made
+# const. A listed one that no longer exists fails the check too, so the list only shrinks.
 KNOWN_STATICS = {
+    'platform/audio/AudioEngine.cpp': ['lastSerial', 'silent'],
+    'platform/audio/AudioEngine.h': ['current_'],
     'platform/backend/gl/EglOffscreenContext.cpp': ['g_openContexts'],
-    'platform/core/Log.cpp': ['g_stderrSink', 'sinks'],
-    'platform/core/Object.h': ['slots_', 'free_', 'live_'],
-    'platform/core/Random.h': ['s_'],
-    'platform/core/Ref.cpp': ['g_scope'],
+    'platform/core/FileIO.cpp': ['counter'],
+    'platform/core/Log.cpp': ['g_stderrSink', 'g_stderrLevel', 'sinks'],
     'platform/core/Routine.cpp': ['g_free'],
-    'platform/core/Scene.h': ['current_'],
-    'platform/core/Time.h': ['delta_', 'now_', 'frame_', 'inFixedStep_'],
+    'platform/device/AppFocus.h': ['OnFocusChanged', 'focused_'],
     'platform/device/Application.h': ['recordOnly', 'urlOpener', 'targetFrameRate_', 'vSyncCount_',
                                       'override_', 'lastOpened_'],
-    'platform/device/Screen.h': ['width_', 'fullScreen_'],
-    'platform/input/Input.h': ['held_', 'x_'],
-    'platform/physics/TriggerWorld.h': ['current_'],
-    'platform/render/RenderSettings.h': ['fog', 'fogColor', 'fogStartDistance', 'fogEndDistance',
-                                         'lightDirection', 'ambient'],
+    'platform/device/Vibration.h': ['calls_', 'last_', 'lastCount_'],
     'platform/store/KeyValueStore.cpp': ['memoryOnly'],
     'platform/store/KeyValueStore.h': ['current_'],
-    'platform/ui/Canvas.h': ['screenSize', 'enabled_'],
+    'platform/ui/Button.h': ['OnAnyClick'],
 }
 
 SOURCE = ('.h', '.hpp', '.cpp', '.cc', '.inl')

@@ -1,6 +1,7 @@
 #include "platform/backend/gl/MeshData.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace swell::gl {
 
@@ -13,7 +14,12 @@ void ComputeSmoothNormals(MeshData& mesh) {
         mesh.normals[b] += n;
         mesh.normals[c] += n;
     }
-    for (Vec3& n : mesh.normals) n = Normalize(n);
+    // Scaled to its largest component first: the length of a sum of large (finite) triangles
+    // overflows and would give a zero normal, which the mesh text format refuses.
+    for (Vec3& n : mesh.normals) {
+        const float largest = std::max({std::fabs(n.x), std::fabs(n.y), std::fabs(n.z)});
+        n = std::isfinite(largest) && largest > 0.0f ? Normalize(n * (1.0f / largest)) : Vec3{0, 1, 0};
+    }
 }
 
 void AppendMesh(MeshData& into, const MeshData& part, const Mat4& transform, Color tint) {

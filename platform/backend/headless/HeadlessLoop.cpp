@@ -9,10 +9,12 @@ namespace swell {
 
 HeadlessLoop::HeadlessLoop(Runtime& runtime, float frameSecondsIn) : frameSeconds(frameSecondsIn), runtime_(runtime) {
     if (!SWELL_ASSERT(frameSeconds > 0, "HeadlessLoop: the frame time must be positive; using 1/60 s")) frameSeconds = 1.0f / 60.0f;
+    runtime_.MakeCurrent();
     Input::Reset();
 }
 
 void HeadlessLoop::Step() {
+    runtime_.MakeCurrent();   // another runtime may have stepped since
     ++frame_;
     while (scriptPos_ < script_.size() && script_[scriptPos_].frame <= frame_) {
         auto& k = script_[scriptPos_++];
@@ -30,9 +32,13 @@ void HeadlessLoop::RunFor(float seconds) {
     Run(frames);
 }
 
-void HeadlessLoop::SetPointer(bool held, float x, float y) { Input::SetPointer(held, x, y); }
+void HeadlessLoop::SetPointer(bool held, float x, float y) {
+    runtime_.MakeCurrent();
+    Input::SetPointer(held, x, y);
+}
 
 void HeadlessLoop::Tap(float x, float y) {
+    runtime_.MakeCurrent();
     Input::SetPointer(true, x, y);
     releaseNext_ = true;
 }
