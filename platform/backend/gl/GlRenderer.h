@@ -47,19 +47,29 @@ public:
     void Destroy();
 
     // `dynamic` meshes are meant for UpdateMesh every frame (wave strips).
-    MeshId CreateMesh(const MeshData& mesh, bool dynamic = false);
-    void UpdateMesh(MeshId id, const MeshData& mesh);
+    MeshId CreateMesh(const Mesh& mesh, bool dynamic = false);
+    void UpdateMesh(MeshId id, const Mesh& mesh);
     void DestroyMesh(MeshId id);
     bool IsValid(MeshId id) const { return Resolve(id) != nullptr; }
 
     // Starts collecting a frame drawn over `width` x `height` pixels; clears colour and depth.
     void BeginFrame(int width, int height, const FrameView& view);
     void SetSky(const SkyGradient& sky) { sky_ = sky; }   // kept across frames; empty: none
-    void DrawMesh(MeshId id, const Mat4& model, const ToonMaterial& material);
+    // Draws part `part` of the mesh (see Mesh::subMeshes); a part it does not have draws nothing.
+    void DrawMesh(MeshId id, const Matrix4x4& model, const ToonMaterial& material, size_t part = 0);
+    // Distance of the mesh's farthest vertex from its origin; 0 for no mesh.
+    float BoundingRadius(MeshId id) const {
+        const MeshSlot* slot = Resolve(id);
+        return slot ? slot->gpu.BoundingRadius() : 0.0f;
+    }
+    size_t PartCount(MeshId id) const {
+        const MeshSlot* slot = Resolve(id);
+        return slot ? slot->gpu.PartCount() : 0;
+    }
     void DrawParticle(const Particle& particle) { particles_.Add(particle); }
     UiBatch& Ui() { return ui_; }
     // Draws the draw-call count and other numbers of the previous frame at `at` (pixels).
-    void DrawStatsOverlay(Vec2 at, float sizePx = 22.0f);
+    void DrawStatsOverlay(Vector2 at, float sizePx = 22.0f);
     // Draws the collected frame; its numbers stay readable until the next EndFrame.
     const FrameStats& EndFrame();
     const FrameStats& LastFrameStats() const { return last_; }
@@ -69,7 +79,6 @@ public:
 private:
     struct MeshSlot {
         GpuMesh gpu;
-        int triangles = 0;
         uint16_t generation = 1;
         bool live = false;
     };
@@ -85,7 +94,7 @@ private:
     UiBatch ui_;
     SkyGradient sky_;
     FrameView view_;
-    Vec4 frustum_[6];   // this frame's planes, world space, inside where dot(plane, p) >= 0
+    Vector4 frustum_[6];   // this frame's planes, world space, inside where dot(plane, p) >= 0
     int culled_ = 0;    // meshes dropped this frame
     FrameStats last_;
     int width_ = 0, height_ = 0;

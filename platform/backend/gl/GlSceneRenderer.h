@@ -2,12 +2,11 @@
 // render system. What it reads, each frame:
 // - the first enabled Camera (position, rotation, field of view, clip planes, background)
 //   and the GradientSky on its object;
-// - every enabled MeshRenderer / SkinnedMeshRenderer on an active object: its mesh (a
-//   primitive by name, a coarser "sphere" when it is small on screen, or explicit data,
-//   re-uploaded when `version` changes) with the first
-//   of its drawn materials (the own list once made, else the shared one); "_Color" and
-//   "_SColor" by shader kind: "toon", "shiny" (rim + highlight), "unlit", "water" (a
-//   little gloss); any alpha below 1 blends;
+// - every enabled MeshRenderer / SkinnedMeshRenderer on an active object: its mesh (uploaded
+//   on first sight and again when `version` changes; its coarse stand-in while it is small
+//   on screen), each part with its material slot of the drawn list (the own list once made,
+//   else the shared one); "_Color" and "_SColor" by shader kind: "toon", "shiny" (rim +
+//   highlight), "unlit", "water" (a little gloss); any alpha below 1 blends;
 // - RenderSettings (fog, light direction) and every playing ParticleSystem's particles;
 // - every Canvas, lowest sortingOrder first, walking its hierarchy in child order: Image
 //   (sprite by name, country flags "flag_xx", colour, fill), Text, Scrollbar, and a Button's
@@ -15,8 +14,8 @@
 //
 // Handedness: the scene is y up with +z forward and +x right (left-handed); GL is
 // right-handed. Positions and matrices are mirrored in z on the way in (M' = S M S) so the
-// screen shows +x to the right as the scene means it. Primitives are symmetric in z and
-// used as they are; explicit mesh data is mirrored and its winding reversed.
+// screen shows +x to the right as the scene means it. Mesh data is mirrored on upload and
+// its winding reversed.
 //
 // No scene object pointer is kept past the frame; meshes are cached by weak reference.
 #pragma once
@@ -62,9 +61,8 @@ public:
     std::function<void(UiBatch& ui, int width, int height)> drawOverlay;
 
 private:
-    MeshId ResolveMesh(const std::shared_ptr<Mesh>& mesh);
+    MeshId ResolveMesh(const std::shared_ptr<const Mesh>& mesh);
     MeshId ResolveStrip(const HeightStripRenderer& r);
-    MeshId CoarseSphere();
     void DrawWorld(int width, int height);
     void DrawUi();
     void DrawUiNode(const GameObject& obj, bool isCanvasRoot);
@@ -73,13 +71,12 @@ private:
     Scene& scene_;
     GlRenderer& renderer_;
     GlContext& context_;
-    std::unordered_map<std::string, MeshId> primitives_;
     struct CachedMesh {
-        std::weak_ptr<Mesh> source;
+        std::weak_ptr<const Mesh> source;
         MeshId id;
         uint32_t version = 0;
     };
-    std::unordered_map<const Mesh*, CachedMesh> explicit_;
+    std::unordered_map<const Mesh*, CachedMesh> meshes_;
     // One smooth strip mesh per wave renderer, rebuilt when its heights change.
     struct CachedStrip {
         std::unique_ptr<WaveStrip> strip;
@@ -89,7 +86,6 @@ private:
         bool seen = false;
     };
     std::unordered_map<uint64_t, CachedStrip> strips_;
-    MeshId coarseSphere_;   // "sphere" for spheres small on screen
     std::set<std::string> warned_;   // names already logged as unknown
     FrameStats last_;
     // Per-frame lists, kept so a frame allocates nothing once they have grown.
@@ -98,8 +94,5 @@ private:
     std::vector<ParticleSystem*> systems_;
     std::vector<Canvas*> canvases_;
 };
-
-// Builds the named primitive this renderer knows ("box", "sphere", ...); false if unknown.
-bool MakeScenePrimitive(const std::string& name, MeshData& out);
 
 }  // namespace swell::gl

@@ -111,7 +111,7 @@ void ToonPipeline::Variant::Use(const FrameView& view) const {
     program.Use();
     glUniformMatrix4fv(uView, 1, GL_FALSE, view.view.m);
     glUniformMatrix4fv(uProjection, 1, GL_FALSE, view.projection.m);
-    const Vec3 l = Normalize(view.lightDirection);
+    const Vector3 l = Normalize(view.lightDirection);
     glUniform3f(uLight, l.x, l.y, l.z);
     glUniform3f(uCamera, view.cameraPosition.x, view.cameraPosition.y, view.cameraPosition.z);
     glUniform2f(uToon, view.toonEdge, view.toonSoftness);
@@ -138,10 +138,9 @@ void ToonPipeline::Destroy() {
     batchIndex_.clear();
 }
 
-void ToonPipeline::Add(const GpuMesh& mesh, int triangleCount, const Mat4& model, const ToonMaterial& material) {
-    if (!mesh.IsCreated() || mesh.IndexCount() == 0) return;
-    const std::pair<const GpuMesh*, int> key{
-        &mesh, (material.transparent ? 1 : 0) | (material.doubleSided ? 2 : 0) | (material.drawOrder * 4)};
+void ToonPipeline::Add(const GpuMesh& mesh, size_t part, const Matrix4x4& model, const ToonMaterial& material) {
+    if (!mesh.IsCreated() || mesh.Part(part).indexCount == 0) return;
+    const Key key{&mesh, part, (material.transparent ? 1 : 0) | (material.doubleSided ? 2 : 0) | (material.drawOrder * 4)};
     auto it = batchIndex_.find(key);
     if (it == batchIndex_.end()) {
         it = batchIndex_.emplace(key, batches_.size()).first;
@@ -149,7 +148,7 @@ void ToonPipeline::Add(const GpuMesh& mesh, int triangleCount, const Mat4& model
     }
     Batch& b = batches_[it->second];
     b.mesh = &mesh;
-    b.triangles = triangleCount;
+    b.part = mesh.Part(part);
     b.transparent = material.transparent;
     b.doubleSided = material.doubleSided;
     b.drawOrder = material.drawOrder;
@@ -184,7 +183,7 @@ void ToonPipeline::Flush(const FrameView& view, bool transparent, FrameStats& st
     for (size_t i = 0; i < batches_.size(); ++i)
         if (!batches_[i].instances.empty() && batches_[i].transparent == transparent) picked_.push_back(i);
     if (picked_.empty()) return;
-    const Vec3 eye = view.cameraPosition;
+    const Vector3 eye = view.cameraPosition;
     for (size_t i : picked_) {
         Batch& b = batches_[i];
         b.farReach = 0;
@@ -246,10 +245,11 @@ void ToonPipeline::Flush(const FrameView& view, bool transparent, FrameStats& st
             glVertexAttribDivisor(loc, 1);
         }
         const GLsizei count = static_cast<GLsizei>(b.instances.size());
-        glDrawElementsInstanced(GL_TRIANGLES, b.mesh->IndexCount(), GL_UNSIGNED_INT, nullptr, count);
+        glDrawElementsInstanced(GL_TRIANGLES, GLsizei(b.part.indexCount), GL_UNSIGNED_INT,
+                                reinterpret_cast<const void*>(size_t(b.part.firstIndex) * sizeof(uint32_t)), count);
         ++stats.drawCalls;
         stats.meshInstances += count;
-        stats.triangles += count * b.triangles;
+        stats.triangles += count * int(b.part.indexCount / 3);
     }
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);

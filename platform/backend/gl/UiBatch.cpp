@@ -217,7 +217,7 @@ float LineWidth(const Font& font, std::string_view line) {
 }
 }  // namespace
 
-Vec2 UiBatch::MeasureText(std::string_view text, float sizePx, float lineSpacing) const {
+Vector2 UiBatch::MeasureText(std::string_view text, float sizePx, float lineSpacing) const {
     if (font_.BakePx() <= 0) return {};
     const float scale = sizePx / font_.BakePx();
     std::vector<std::string_view> lines = SplitLines(text);
@@ -227,7 +227,7 @@ Vec2 UiBatch::MeasureText(std::string_view text, float sizePx, float lineSpacing
     return {widest * scale, height * scale};
 }
 
-void UiBatch::PushGlyphs(std::string_view text, Rect box, const TextStyle& style, Vec2 offset, Color color,
+void UiBatch::PushGlyphs(std::string_view text, Rect box, const TextStyle& style, Vector2 offset, Color color,
                          float outlinePx, Color outlineColor, float softnessPx) {
     const float scale = style.sizePx / font_.BakePx();
     const float lineH = font_.LineHeight() * scale * style.lineSpacing;
