@@ -32,6 +32,7 @@ GpuMesh& GpuMesh::operator=(GpuMesh&& other) noexcept {
         dynamic_ = other.dynamic_;
         boundingRadius_ = other.boundingRadius_;
         faceted_ = other.faceted_;
+        hasColors_ = other.hasColors_;
         parts_ = std::move(other.parts_);
         scratch_ = std::move(other.scratch_);
         other.vao_ = other.vbo_ = other.ibo_ = 0;
@@ -92,6 +93,7 @@ void GpuMesh::Update(const Mesh& mesh) {
     float r2 = 0;
     for (const Vector3& p : mesh.positions) r2 = std::max(r2, p.x * p.x + p.y * p.y + p.z * p.z);
     boundingRadius_ = std::sqrt(r2);
+    hasColors_ = !mesh.colors.empty();
     faceted_ = !mesh.indices.empty() && mesh.normals.size() == mesh.positions.size();
     auto same = [](const Vector3& a, const Vector3& b) {
         return std::fabs(a.x - b.x) + std::fabs(a.y - b.y) + std::fabs(a.z - b.z) < 1e-4f;

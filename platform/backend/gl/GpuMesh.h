@@ -36,6 +36,7 @@ public:
     float BoundingRadius() const { return boundingRadius_; }
     // Every triangle's three normals are equal (planes, boxes): lighting per vertex is exact.
     bool Faceted() const { return faceted_; }
+    bool HasVertexColors() const { return hasColors_; }
 
     static constexpr GLuint kFirstInstanceLocation = 3;
 
@@ -44,6 +45,7 @@ private:
     GLsizei indexCount_ = 0;
     float boundingRadius_ = 0;
     bool faceted_ = false;
+    bool hasColors_ = false;
     size_t vertexCapacity_ = 0, indexCapacity_ = 0;
     bool dynamic_ = false;
     std::vector<SubMesh> parts_;

@@ -5,7 +5,9 @@
 // an optional rim + highlight for shiny things, then linear fog by view depth.
 // Meshes whose triangles are flat (each triangle's normals equal: planes, boxes) and that
 // are not shiny are lit per vertex by a variant of the same shader, which is exact for them
-// and leaves the pixel shader one fog mix: the sea alone covers half the screen.
+// and leaves the pixel shader one fog mix; flat shiny ones (the sea, which alone covers
+// half the screen) take one normal per triangle instead of a normalised one per pixel.
+// Only shiny batches run the rim and highlight code: llvmpipe shades both sides of a branch.
 // Opaque batches draw nearest-first by how far their farthest instance reaches (its distance
 // plus its bounding radius): what stands on the big surfaces around it (the sea) is drawn
 // before them, so the depth test skips their hidden pixels (software rasterisers and phones
@@ -80,9 +82,10 @@ private:
         bool Create(const char* name, const std::string& defines, bool gles, std::string& error);
         void Use(const FrameView& view) const;   // binds it with the frame's camera, light and fog
     };
-    static bool UsesFacetedLighting(const Batch& b);
+    const Variant& VariantFor(const Batch& b) const;
 
-    Variant smooth_, faceted_;
+    // Lit per pixel; with the rim and highlight; the same for flat meshes; lit per vertex.
+    Variant smooth_, shiny_, flatShiny_, faceted_;
     GLuint instanceVbo_ = 0;
     std::unordered_map<Key, size_t, KeyHash> batchIndex_;   // to its batch
     std::vector<Batch> batches_;       // kept across frames so their vectors keep capacity
