@@ -113,6 +113,40 @@ TEST_F(SceneFixture, EachPartOfAMeshShowsItsOwnMaterial) {
     EXPECT_EQ(s.drawCalls, 3) << "one per part, whatever the colours, and the sky";
 }
 
+// A lost context: every GPU object let go, the next frame builds them again from the scene
+// and shows the same picture.
+TEST_F(SceneFixture, AfterTheGpuObjectsAreReleasedTheNextFrameIsTheSame) {
+    AddBox("Red", {2.5f, 1, 0}, swell::Color(1, 0, 0));
+    AddBox("Green", {-2.5f, 1, 0}, swell::Color(0, 1, 0), sphere);
+    const Image before = Frame();
+    sceneRenderer->ReleaseGpuObjects();
+    const Image after = Frame();
+    ASSERT_EQ(after.rgba.size(), before.rgba.size());
+    EXPECT_LT(CountDifferent(before, after, 0, 0, before.width, before.height), 10);
+    EXPECT_EQ(sceneRenderer->LastFrameStats().meshInstances, 2);
+}
+
+// A smaller world target stretched over the frame: the same scene where it was, and the UI
+// still drawn over the whole frame.
+TEST_F(SceneFixture, AtHalfRenderScaleTheWorldFillsTheFrameAndTheUiStaysSharp) {
+    MeshRenderer& box = AddBox("Red", {2.5f, 1, 0}, swell::Color(1, 0, 0));
+    const Image full = Frame();
+    box.transform().localPosition = {-2.5f, 1, 0};
+    Frame();   // the box on the left: the half-scale frame must not show what was there before
+    box.transform().localPosition = {2.5f, 1, 0};
+    sceneRenderer->renderScale = 0.5f;
+    const Image half = Frame();
+    ASSERT_EQ(half.width, full.width);
+    const auto [fullLeft, fullRight] = RedHalves(full);
+    const auto [halfLeft, halfRight] = RedHalves(half);
+    EXPECT_EQ(halfLeft, 0);
+    EXPECT_NEAR(halfRight, fullRight, fullRight * 0.1) << "the box covers as much of the frame";
+    EXPECT_LT(CountDifferent(full, half, 0, 0, full.width, full.height), full.width * full.height / 10)
+        << "the picture is the same but for softer edges";
+    sceneRenderer->renderScale = 1.0f;
+    EXPECT_LT(CountDifferent(full, Frame(), 0, 0, full.width, full.height), 10) << "and back at full scale";
+}
+
 TEST_F(SceneFixture, OwnMaterialCopiesChangeOnlyTheirRenderer) {
     MeshRenderer& a = AddBox("A", {2.5f, 1, 0}, swell::Color(1, 0, 0));
     MeshRenderer& b = AddBox("B", {-2.5f, 1, 0}, swell::Color(1, 0, 0));

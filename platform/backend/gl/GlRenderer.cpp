@@ -8,6 +8,7 @@ namespace swell::gl {
 
 bool GlRenderer::Create(const GlRendererDef& def, std::string& error) {
     Destroy();
+    def_ = def;
     if (!skyPass_.Create(def.gles, error) || !toon_.Create(def.gles, error) || !particles_.Create(def.gles, error) ||
         !ui_.Create(def.font, def.gles, error)) {
         Destroy();
@@ -18,8 +19,15 @@ bool GlRenderer::Create(const GlRendererDef& def, std::string& error) {
 }
 
 void GlRenderer::Destroy() {
-    meshes_.clear();
+    // Every id handed out stops resolving: slots stay, with a new generation, for reuse.
     freeSlots_.clear();
+    for (size_t i = 0; i < meshes_.size(); ++i) {
+        MeshSlot& slot = *meshes_[i];
+        slot.gpu.Destroy();
+        if (slot.live && ++slot.generation == 0) slot.generation = 1;
+        slot.live = false;
+        freeSlots_.push_back(uint32_t(i + 1));
+    }
     skyPass_.Destroy();
     toon_.Destroy();
     particles_.Destroy();
@@ -115,16 +123,26 @@ void GlRenderer::DrawStatsOverlay(Vector2 at, float sizePx) {
 }
 
 const FrameStats& GlRenderer::EndFrame() {
-    FrameStats stats;
-    stats.culledInstances = culled_;
+    EndWorld();
+    return EndUi(width_, height_);
+}
+
+void GlRenderer::EndWorld() {
+    stats_ = {};
+    stats_.culledInstances = culled_;
+    if (!created_) return;
+    toon_.Flush(view_, false, stats_);
+    skyPass_.Draw(sky_, height_, stats_);
+    toon_.Flush(view_, true, stats_);
+    particles_.Flush(view_, stats_);
+}
+
+const FrameStats& GlRenderer::EndUi(int width, int height) {
     if (created_) {
-        toon_.Flush(view_, false, stats);
-        skyPass_.Draw(sky_, height_, stats);
-        toon_.Flush(view_, true, stats);
-        particles_.Flush(view_, stats);
-        ui_.Flush(width_, height_, stats);
+        glViewport(0, 0, width, height);
+        ui_.Flush(width, height, stats_);
     }
-    last_ = stats;
+    last_ = stats_;
     return last_;
 }
 

@@ -9,6 +9,9 @@
 // objects sit ahead of or behind the camera.
 //
 // Create it after the context and destroy it before the context: it owns GL objects.
+// ReleaseGpuObjects() lets go of every GL object (a lost WebGL context, a context about to
+// be destroyed and made again) and Recreate() builds the passes anew from the same
+// definition; meshes are the caller's to create again (their ids stop resolving).
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -45,6 +48,9 @@ public:
 
     bool Create(const GlRendererDef& def, std::string& error);
     void Destroy();
+    bool IsCreated() const { return created_; }
+    void ReleaseGpuObjects() { Destroy(); }
+    bool Recreate(std::string& error) { return Create(GlRendererDef(def_), error); }
 
     // `dynamic` meshes are meant for UpdateMesh every frame (wave strips).
     MeshId CreateMesh(const Mesh& mesh, bool dynamic = false);
@@ -72,6 +78,10 @@ public:
     void DrawStatsOverlay(Vector2 at, float sizePx = 22.0f);
     // Draws the collected frame; its numbers stay readable until the next EndFrame.
     const FrameStats& EndFrame();
+    // EndFrame in two steps, so the world can go to one target and the UI to another:
+    // the meshes, sky and particles, then the UI over a `width` x `height` target.
+    void EndWorld();
+    const FrameStats& EndUi(int width, int height);
     const FrameStats& LastFrameStats() const { return last_; }
     int FrameWidth() const { return width_; }
     int FrameHeight() const { return height_; }
@@ -86,6 +96,8 @@ private:
     const MeshSlot* Resolve(MeshId id) const;
 
     bool created_ = false;
+    GlRendererDef def_;
+    FrameStats stats_;   // this frame's, until EndUi
     std::vector<std::unique_ptr<MeshSlot>> meshes_;   // stable addresses: batches point at them
     std::vector<uint32_t> freeSlots_;
     SkyPass skyPass_;

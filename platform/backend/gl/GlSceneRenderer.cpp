@@ -1,5 +1,7 @@
 #include "platform/backend/gl/GlSceneRenderer.h"
 
+#include "platform/backend/gl/GlApi.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -89,8 +91,32 @@ GlSceneRenderer::GlSceneRenderer(Scene& scene, GlRenderer& renderer, GlContext& 
 
 GlSceneRenderer::~GlSceneRenderer() {
     scene_.RemoveSystem(this);
+    ForgetMeshes();
+}
+
+void GlSceneRenderer::ForgetMeshes() {
     for (auto& [ptr, cached] : meshes_) renderer_.DestroyMesh(cached.id);
     for (auto& [key, cached] : strips_) renderer_.DestroyMesh(cached.id);
+    meshes_.clear();
+    strips_.clear();
+}
+
+void GlSceneRenderer::ReleaseGpuObjects() {
+    ForgetMeshes();
+    scaled_.Destroy();
+    renderer_.ReleaseGpuObjects();
+}
+
+bool GlSceneRenderer::EnsureCreated() {
+    if (renderer_.IsCreated()) return true;
+    std::string error;
+    if (!renderer_.Recreate(error)) {
+        if (!recreateFailed_) Log::Error("render: cannot rebuild the renderer: " + error);
+        recreateFailed_ = true;
+        return false;
+    }
+    recreateFailed_ = false;
+    return true;
 }
 
 void GlSceneRenderer::Render() {
@@ -323,11 +349,33 @@ void GlSceneRenderer::DrawUi() {
 
 const FrameStats& GlSceneRenderer::DrawScene(int width, int height) {
     Canvas::screenSize = {static_cast<float>(width), static_cast<float>(height)};
-    DrawWorld(width, height);
+    if (!EnsureCreated()) return last_ = {};
+    const float scale = std::clamp(renderScale, 0.25f, 1.0f);
+    const int worldWidth = std::max(1, int(std::lround(width * scale))), worldHeight = std::max(1, int(std::lround(height * scale)));
+    const bool scaled = worldWidth < width || worldHeight < height;
+    GLint frame = 0;   // the caller's target, where the world is stretched to and the UI drawn
+    if (scaled) {
+        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &frame);
+        std::string error;
+        if ((scaled_.Width() != worldWidth || scaled_.Height() != worldHeight) &&
+            !scaled_.Create(worldWidth, worldHeight, context_.IsGles(), error)) {
+            Log::Error("render: no target for the scaled world, drawing it at full size: " + error);
+            renderScale = 1.0f;
+            return DrawScene(width, height);
+        }
+        scaled_.Bind();
+    } else if (scaled_.Width() > 0) {
+        scaled_.Destroy();
+    }
+    DrawWorld(scaled ? worldWidth : width, scaled ? worldHeight : height);
+    renderer_.EndWorld();
+    if (scaled) {
+        scaled_.DrawStretched(GLuint(frame), width, height);
+    }
     DrawUi();
     if (drawOverlay) drawOverlay(renderer_.Ui(), width, height);
     if (showStats) renderer_.DrawStatsOverlay({12, 12}, 20);
-    last_ = renderer_.EndFrame();
+    last_ = renderer_.EndUi(width, height);
     SweepMeshes();
     return last_;
 }

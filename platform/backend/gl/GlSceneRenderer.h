@@ -27,6 +27,7 @@
 
 #include "platform/backend/gl/GlContext.h"
 #include "platform/backend/gl/GlRenderer.h"
+#include "platform/backend/gl/ScaledTarget.h"
 #include "platform/backend/gl/WaveStrip.h"
 #include "platform/core/Scene.h"
 
@@ -56,6 +57,16 @@ public:
     const FrameStats& LastFrameStats() const { return last_; }
 
     bool enabled = true;      // off: Render draws nothing (frames that are not looked at)
+    // The share of the frame's width and height the world is drawn at (0.25..1): below 1 the
+    // meshes, sky and particles go to a smaller target that is stretched over the frame,
+    // and the UI is drawn over it at full resolution (a cheaper frame on a slow device).
+    float renderScale = 1.0f;
+
+    // Lets go of every GPU object: the renderer's passes and every mesh uploaded for the
+    // scene (call it with the context current, or after the context was lost, when the GL
+    // calls do nothing). The next frame builds them all again from the scene; until a
+    // rebuild succeeds frames draw nothing (the failure is logged once).
+    void ReleaseGpuObjects();
     bool showStats = false;   // draw-call overlay in the top-left corner
     // Drawn over the scene's canvases, before the stats (the ad network's banner and overlay).
     std::function<void(UiBatch& ui, int width, int height)> drawOverlay;
@@ -67,6 +78,8 @@ private:
     void DrawUi();
     void DrawUiNode(const GameObject& obj, bool isCanvasRoot);
     void SweepMeshes();
+    void ForgetMeshes();
+    bool EnsureCreated();
 
     Scene& scene_;
     GlRenderer& renderer_;
@@ -88,6 +101,8 @@ private:
     std::unordered_map<uint64_t, CachedStrip> strips_;
     std::set<std::string> warned_;   // names already logged as unknown
     FrameStats last_;
+    ScaledTarget scaled_;          // the world's target while renderScale < 1
+    bool recreateFailed_ = false;  // logged; tried again every frame
     // Per-frame lists, kept so a frame allocates nothing once they have grown.
     std::vector<Camera*> cameras_;
     std::vector<Renderer*> renderers_;

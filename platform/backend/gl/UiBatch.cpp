@@ -109,6 +109,7 @@ UiBatch::~UiBatch() { Destroy(); }
 
 bool UiBatch::Create(const FontDef& font, bool gles, std::string& error) {
     Destroy();
+    atlas_.Clear();   // a second Create (after the GPU objects were released) bakes afresh
     if (!font_.Load(font, atlas_, error) || !sprites_.Bake(atlas_, error)) return false;
     atlas_.UploadTexture();
     if (!program_.Create("ui", kUiVertex, kUiFragment, gles, error)) return false;
