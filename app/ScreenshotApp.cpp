@@ -84,6 +84,13 @@ bool RenderLevelFrame(const ScreenshotOptions& options, ScreenshotResult& result
             view.SetPointer(false, thumbX, thumbY);
             result.levelEnded = lc && lc->outcomeApplied();
         }
+        if (!options.tap.empty()) {
+            if (!session.TapObject(options.tap)) {
+                error = "no control '" + options.tap + "' shown to tap";
+                return false;
+            }
+            step();   // what the tap opened has had its first frame
+        }
         // The kept frame; drawn twice so the stats overlay shows this frame's own numbers.
         view.SetDrawing(true);
         if (options.stats) {
@@ -96,6 +103,11 @@ bool RenderLevelFrame(const ScreenshotOptions& options, ScreenshotResult& result
         result.image = context->ReadPixels();
         context->EndFrame();
         ok = true;
+    }
+    services.Close();
+    if (ok && !services.NotSaved().empty()) {
+        error = "not saved: " + services.NotSaved();
+        return false;
     }
     return ok;
 }

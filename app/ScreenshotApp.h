@@ -5,6 +5,8 @@
 // - frames: frames played after the start tap (default 240, four seconds into the race);
 //   0 keeps the menu. A level that ends sooner is kept with its end panel, 1.5 s after the
 //   outcome (so a large N pictures the win or lose panel).
+// - tap: a control tapped just before the kept frame ("SettingsButton" pictures the settings
+//   panel over the menu, "PauseButton" the paused overlay over the race).
 // - Only the kept frame is drawn, so a long run costs the simulation alone.
 #pragma once
 #include <cstdint>
@@ -25,6 +27,7 @@ struct ScreenshotOptions {
     int samples = 4;           // multisampling of the offscreen target
     bool stats = false;        // draw the draw-call overlay into the picture
     bool ads = true;           // the local ad network (banner, interstitials) as in the window
+    std::string tap;           // a control tapped before the kept frame; empty: none
 };
 
 struct ScreenshotResult {
@@ -35,7 +38,8 @@ struct ScreenshotResult {
 };
 
 // Plays and renders; with `drawEveryFrame` every frame is drawn (draw-call budget tests).
-// False with `error` set when no offscreen context or renderer can be made.
+// False with `error` set when no offscreen context or renderer can be made, or when what the
+// run played could not be saved in options.dataDir.
 bool RenderLevelFrame(const ScreenshotOptions& options, ScreenshotResult& result, std::string& error,
                       bool drawEveryFrame = false);
 

@@ -207,10 +207,10 @@ void BuildLevelUi(Scene& scene, LevelController& lc) {
     lc.progressTxtLvl = from;
     lc.progressTxtLvlNext = to;
 
-    // The level's coin counter, centred under the progress bar during the race; the purse,
+    // The level's coin counter, under the progress bar right of the rival's name during the race; the purse,
     // a widget of its own at the top right, shows in the menu and on the end panels instead.
-    GameObject& counter = AddUiImage(scene, canvasObj, "CoinCounter", At(0.5f, 0, 0, 160, 180, 64), kCard).gameObject();
-    Text& count = CoinRow(scene, counter, At(0.5f, 0.5f, 0, 0, 150, 48), 40);
+    GameObject& counter = AddUiImage(scene, canvasObj, "CoinCounter", At(0.5f, 0, 60, 160, 160, 64), kCard).gameObject();
+    Text& count = CoinRow(scene, counter, At(0.5f, 0.5f, 0, 0, 140, 48), 40);
     // The count lives on an object of its own: the shop hides the counter's look while the
     // menu shows, and the level's count must still start again on the first frame.
     AddUiNode(scene, canvasObj, "CoinCount", Stretch()).AddComponent<CoinController>().text = count;

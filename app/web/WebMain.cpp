@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 
+#include "app/AudioOutput.h"
 #include "app/GameServices.h"
 #include "app/GameView.h"
 #include "app/HeadlessRunner.h"
@@ -37,6 +38,7 @@ constexpr const char* kCanvas = "#canvas";
 
 struct WebGame {
     GameServices services;
+    AudioOutput audio;
     std::unique_ptr<gl::GlContext> context;
     std::unique_ptr<GameSession> session;
     std::unique_ptr<GameView> view;
@@ -223,6 +225,7 @@ int main() {
         Log::Error("web: " + error);
         return 1;
     }
+    game.audio.OpenDevice();
     // On a dense phone screen pixels are too small for multisampling to pay for its cost.
     const int samples = emscripten_get_device_pixel_ratio() >= 2 ? 0 : 4;
     game.context = gl::GlContext::Create({.kind = gl::GlContextKind::Window, .api = gl::GlApiKind::Gles, .width = 720,

@@ -155,7 +155,12 @@ void ComputeSmoothNormals(Mesh& mesh) {
         mesh.normals[b] += n;
         mesh.normals[c] += n;
     }
-    for (Vector3& n : mesh.normals) n = Unit(n);
+    // Scaled to its largest component first: the length of a sum of large (finite) triangles
+    // overflows and would give a zero normal, which the mesh text format refuses.
+    for (Vector3& n : mesh.normals) {
+        const float largest = std::max({std::fabs(n.x), std::fabs(n.y), std::fabs(n.z)});
+        n = std::isfinite(largest) && largest > 0.0f ? Unit(n * (1.0f / largest)) : Vector3{0, 1, 0};
+    }
 }
 
 void AppendMesh(Mesh& into, const Mesh& part, const Matrix4x4& transform, Color tint) {

@@ -8,11 +8,15 @@ namespace swell {
 
 float Canvas::ScaleFactor() const {
     // Fit: reference rects stay on screen in portrait and landscape alike; anchors stretch.
-    return std::min(screenSize.x / referenceResolution.x, screenSize.y / referenceResolution.y);
+    const Vector2& screen = screenSize;
+    return std::min(screen.x / referenceResolution.x, screen.y / referenceResolution.y);
 }
 
-void RectTransform::OnEnable() { enabled_.push_back(this); }
-void RectTransform::OnDisable() { enabled_.erase(std::remove(enabled_.begin(), enabled_.end(), this), enabled_.end()); }
+void RectTransform::OnEnable() { EngineContext::Current().canvas.enabledRects.push_back(this); }
+void RectTransform::OnDisable() {
+    auto& rects = EngineContext::Current().canvas.enabledRects;
+    rects.erase(std::remove(rects.begin(), rects.end(), this), rects.end());
+}
 
 Canvas* RectTransform::FindCanvas() const {
     for (Transform* t = &transform(); t; t = t->parent())
@@ -23,7 +27,8 @@ Canvas* RectTransform::FindCanvas() const {
 Rect RectTransform::ScreenRect() const {
     Canvas* canvas = FindCanvas();
     float scale = canvas ? canvas->ScaleFactor() : 1.0f;
-    Rect parent{0, 0, Canvas::screenSize.x, Canvas::screenSize.y};
+    const Vector2& screen = Canvas::screenSize;
+    Rect parent{0, 0, screen.x, screen.y};
     Transform* p = transform().parent();
     if (p && !(canvas && &canvas->gameObject() == &gameObject()))
         if (auto* prt = p->gameObject().GetComponent<RectTransform>()) parent = prt->ScreenRect();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/EngineContext.h"
 #include "platform/math/Color.h"
 #include "platform/math/Rect.h"
 #include "platform/math/Vector3.h"
@@ -18,8 +19,17 @@ class Canvas final : public Behaviour<Canvas> {
 public:
     Vector2 referenceResolution{720, 1280};
     int sortingOrder = 0;   // higher draws on top and takes the pointer first
-    // Screen size in pixels; set by the backend (headless: the reference resolution).
-    static inline Vector2 screenSize{720, 1280};
+    // The surface the UI is laid out in, in pixels: set by the backend for each frame it draws
+    // (headless: the reference resolution). Kept in the current EngineContext; reads and
+    // writes like a Vector2 (`Canvas::screenSize = {w, h};`).
+    struct SurfaceSize {
+        operator Vector2&() const { return EngineContext::Current().canvas.surface; }
+        const SurfaceSize& operator=(const Vector2& v) const {
+            EngineContext::Current().canvas.surface = v;
+            return *this;
+        }
+    };
+    static constexpr SurfaceSize screenSize{};
     float ScaleFactor() const;
 };
 
@@ -39,10 +49,7 @@ public:
     // Enabled rects are listed for pointer hit tests (in enable order).
     void OnEnable() override;
     void OnDisable() override;
-    static const std::vector<RectTransform*>& Enabled() { return enabled_; }
-
-private:
-    static inline std::vector<RectTransform*> enabled_;
+    static const std::vector<RectTransform*>& Enabled() { return EngineContext::Current().canvas.enabledRects; }
 };
 
 }  // namespace swell

@@ -87,6 +87,20 @@ TEST(MeshText, RejectsBadInputWithTheLineAndReason) {
     }
 }
 
+// Found by fuzzing: a vertex far out made its computed normal (0, 0, 0), and a normal with a
+// component below 1e-38 was written in a form the reader refused, so a mesh that loaded was
+// written back as a file that did not.
+TEST(MeshText, AMeshWithFarVerticesGetsUnitNormalsAndLoadsAgainAsWritten) {
+    for (const char* text : {"swellmesh 1\nv 0 0 0\nv 3e28 1 0\nv 0 1 0\nv 5 5 5\nt 0 1 2\n",
+                             "swellmesh 1\nv 0 0 0\nv 1 0 1e37\nv 21 1 0\nv 1 1 0.5\nt 0 1 2\nt 0 2 3\n"}) {
+        MeshTextResult r = ParseMeshText(text);
+        ASSERT_TRUE(r.ok) << r.error;
+        for (const Vec3& n : r.mesh.normals) EXPECT_NEAR(Length(n), 1.0f, 1e-5f) << text;
+        MeshTextResult again = ParseMeshText(FormatMeshText(r.mesh));
+        EXPECT_TRUE(again.ok) << again.error << "\n" << text;
+    }
+}
+
 TEST(MeshText, FileLoaderNamesTheFile) {
     MeshTextResult missing = LoadMeshTextFile("/nonexistent/board.swmesh");
     EXPECT_FALSE(missing.ok);

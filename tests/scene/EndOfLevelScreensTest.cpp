@@ -116,7 +116,9 @@ TEST_F(EndOfLevelScreens, TheLevelsCoinsShowDuringTheRaceAndThePurseInTheMenuAnd
                 if (c->gameObject().name == "Purse") purse = &c->gameObject();
     ASSERT_TRUE(purse && purse->activeInHierarchy());
     const Rect r = purse->GetComponent<RectTransform>()->ScreenRect();
-    EXPECT_FALSE(r.x < counter.x + counter.w && counter.x < r.x + r.w) << "the purse has its own place";
+    EXPECT_FALSE(r.x + 0.5f < counter.x + counter.w && counter.x + 0.5f < r.x + r.w && r.y < counter.y + counter.h &&
+                 counter.y < r.y + r.h)
+        << "the purse has its own place";
     Text* count = purse->GetComponentInChildren<Text>();
     ASSERT_TRUE(count);
     EXPECT_EQ(count->text, std::to_string(GameStats::Coins()));

@@ -29,9 +29,10 @@ std::vector<std::string_view> SplitFields(std::string_view line) {
 bool ParseFloat(std::string_view field, float& out) {
     std::string s(field);   // strtof needs a terminated string
     char* end = nullptr;
-    errno = 0;
     out = std::strtof(s.c_str(), &end);
-    return end == s.c_str() + s.size() && !s.empty() && errno != ERANGE && std::isfinite(out);
+    // An overflow reads as infinity and is refused; an underflow (a value below 1e-38, as the
+    // writer may give for a normal's tiny component) is a finite number and kept.
+    return end == s.c_str() + s.size() && !s.empty() && std::isfinite(out);
 }
 
 bool ParseIndex(std::string_view field, uint32_t& out) {
