@@ -95,7 +95,7 @@ TEST(MeshText, AMeshWithFarVerticesGetsUnitNormalsAndLoadsAgainAsWritten) {
                              "swellmesh 1\nv 0 0 0\nv 1 0 1e37\nv 21 1 0\nv 1 1 0.5\nt 0 1 2\nt 0 2 3\n"}) {
         MeshTextResult r = ParseMeshText(text);
         ASSERT_TRUE(r.ok) << r.error;
-        for (const Vec3& n : r.mesh.normals) EXPECT_NEAR(Length(n), 1.0f, 1e-5f) << text;
+        for (const Vector3& n : r.mesh.normals) EXPECT_NEAR(n.Length(), 1.0f, 1e-5f) << text;
         MeshTextResult again = ParseMeshText(FormatMeshText(r.mesh));
         EXPECT_TRUE(again.ok) << again.error << "\n" << text;
     }
