@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
@@ -45,7 +46,8 @@ bool ReadWhole(std::string_view text, T lo, T hi, T& out, std::string& error) {
 // runs; above 1/3 s the engine cuts frames to 1/3 s anyway.
 constexpr double kMinFrameSeconds = 0.001, kMaxFrameSeconds = 1.0 / 3.0;
 
-bool ReadFrameSeconds(std::string_view text, float& out, std::string& error) {
+// Seconds from `lo` to `hi`; `what` names the range in the error ("a frame time").
+bool ReadSecondsIn(std::string_view text, double lo, double hi, const char* what, float& out, std::string& error) {
     const std::string s(text);
     char* end = nullptr;
     errno = 0;
@@ -54,12 +56,22 @@ bool ReadFrameSeconds(std::string_view text, float& out, std::string& error) {
         error = "'" + s + "' is not a number of seconds";
         return false;
     }
-    if (!(v >= kMinFrameSeconds && v <= kMaxFrameSeconds)) {
-        error = "'" + s + "' is out of range: a frame time from 0.001 to 0.333 seconds";
+    if (!(v >= lo && v <= hi)) {
+        char range[96];
+        std::snprintf(range, sizeof range, "%s from %g to %.3g seconds", what, lo, hi);
+        error = "'" + s + "' is out of range: " + range;
         return false;
     }
     out = float(v);
     return true;
+}
+
+bool ReadFrameSeconds(std::string_view text, float& out, std::string& error) {
+    return ReadSecondsIn(text, kMinFrameSeconds, kMaxFrameSeconds, "a frame time", out, error);
+}
+
+bool ReadSeconds(std::string_view text, double lo, double hi, float& out, std::string& error) {
+    return ReadSecondsIn(text, lo, hi, "a time", out, error);
 }
 
 bool ReadText(std::string_view text, std::string& out, std::string& error) {
@@ -109,6 +121,12 @@ const Flag kFlags[] = {
         [](CommandLine& c, std::string_view v, std::string& e) { return ReadText(v, c.assetsDir, e); }},
     {"--tap",        "CONTROL", "with --screenshot: tap this control first (e.g. SettingsButton, PauseButton)",
         [](CommandLine& c, std::string_view v, std::string& e) { return ReadText(v, c.tap, e); }},
+    {"--wait",       "SECONDS", "with --screenshot: more time on the screen before the tap, 0 to 60",
+        [](CommandLine& c, std::string_view v, std::string& e) { return ReadSeconds(v, 0, 60, c.waitSeconds, e); }},
+    {"--leave-consent", nullptr, "with --screenshot: leave the consent pop-up unanswered and picture it",
+        [](CommandLine& c, std::string_view, std::string&) { return c.leaveConsent = true; }},
+    {"--after-hit",  nullptr,   "with --screenshot: keep the frame just after the first obstacle hit",
+        [](CommandLine& c, std::string_view, std::string&) { return c.afterHit = true; }},
     {"--audio-out",  "FILE.wav", "with --headless: render the run's sound into this WAV file",
         [](CommandLine& c, std::string_view v, std::string& e) { return ReadText(v, c.audioOut, e); }},
     {"--stats",      nullptr,   "show the draw-call overlay",

@@ -19,6 +19,9 @@ struct CommandLine {
     std::string screenshot;          // --screenshot FILE
     int frames = -1;                 // --frames; -1: the mode's default
     std::string tap;                 // --tap CONTROL: tapped before the screenshot
+    float waitSeconds = 0;           // --wait SECONDS: more time on the screen before the tap
+    bool leaveConsent = false;       // --leave-consent: picture the consent pop-up
+    bool afterHit = false;           // --after-hit: the frame just after the first obstacle hit
     std::string audioOut;            // --audio-out FILE.wav: a headless run's sound
     bool stats = false;              // --stats
     LogLevel logLevel = LogLevel::Warning;   // --log-level

@@ -7,6 +7,10 @@
 //   outcome (so a large N pictures the win or lose panel).
 // - tap: a control tapped just before the kept frame ("SettingsButton" pictures the settings
 //   panel over the menu, "PauseButton" the paused overlay over the race).
+// - waitSeconds: more time on the kept screen before the tap (an ad has loaded by then).
+// - leaveConsent: the consent pop-up is left up, unanswered, and pictured.
+// - afterHit: the frame is kept a few frames after the player's surfer first hits an obstacle
+//   (the jolt and the flash), or at `frames` if it never does.
 // - Only the kept frame is drawn, so a long run costs the simulation alone.
 //
 // The command's options and entry point, without the renderer's types: a build without the
@@ -28,6 +32,9 @@ struct ScreenshotOptions {
     bool stats = false;        // draw the draw-call overlay into the picture
     bool ads = true;           // the local ad network (banner, interstitials) as in the window
     std::string tap;           // a control tapped before the kept frame; empty: none
+    float waitSeconds = 0;     // more time on the screen before the tap
+    bool leaveConsent = false; // picture the consent pop-up instead of answering it
+    bool afterHit = false;     // keep the frame just after the first obstacle hit
 };
 
 // The command: renders and writes options.file; exit status 0 on success.

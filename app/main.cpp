@@ -53,7 +53,8 @@ int main(int argc, char** argv) {
 
     if (cl.mode == RunMode::Screenshot) {
         ScreenshotOptions shot{.file = cl.screenshot, .dataDir = cl.dataDir, .seed = cl.runner.seed, .stats = cl.stats,
-                               .tap = cl.tap};
+                               .tap = cl.tap, .waitSeconds = cl.waitSeconds, .leaveConsent = cl.leaveConsent,
+                               .afterHit = cl.afterHit};
         if (cl.frames >= 0) shot.frames = cl.frames;
         return RunScreenshot(shot, std::cout, std::cerr);
     }

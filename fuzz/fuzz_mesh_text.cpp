@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Check(!r.error.empty(), "a mesh refused without a reason");
         return 0;
     }
-    const gl::MeshData& m = r.mesh;
+    const Mesh& m = r.mesh;
     Check(m.normals.size() == m.positions.size(), "not one normal per vertex");
     Check(m.colors.empty() || m.colors.size() == m.positions.size(), "not one colour per vertex");
     Check(!m.indices.empty() && m.indices.size() % 3 == 0, "not whole triangles");

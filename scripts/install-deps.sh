@@ -6,6 +6,7 @@ pkgs=(cmake ninja-build g++ clang libclang-rt-14-dev pkg-config python3
       libgtest-dev libgmock-dev libbenchmark-dev
       libglfw3-dev libglm-dev libopenal-dev nlohmann-json3-dev libstb-dev
       libegl-dev libgles-dev libgl1-mesa-dev libgl1-mesa-dri libegl-mesa0
+      zlib1g-dev hyperfine
       xvfb xauth fonts-dejavu-core emscripten nodejs chromium)
 missing=()
 for p in "${pkgs[@]}"; do

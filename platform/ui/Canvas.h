@@ -10,14 +10,10 @@
 #include "platform/core/Component.h"
 #include "platform/core/EngineContext.h"
 #include "platform/math/Color.h"
+#include "platform/math/Rect.h"
 #include "platform/math/Vector3.h"
 
 namespace swell {
-
-struct Rect {
-    float x = 0, y = 0, w = 0, h = 0;   // pixels, top left origin
-    bool Contains(float px, float py) const { return px >= x && px <= x + w && py >= y && py <= y + h; }
-};
 
 class Canvas final : public Behaviour<Canvas> {
 public:

@@ -1,4 +1,5 @@
 #include "platform/backend/gl/MeshText.h"
+#include "platform/render/MeshPrimitives.h"
 
 #include <cerrno>
 #include <cmath>
@@ -54,7 +55,7 @@ MeshTextResult Fail(size_t lineNo, const std::string& what) {
 }  // namespace
 
 MeshTextResult ParseMeshText(std::string_view text) {
-    MeshData mesh;
+    Mesh mesh;
     bool sawHeader = false;
     size_t lineNo = 0, pos = 0;
     while (pos <= text.size()) {
@@ -86,7 +87,7 @@ MeshTextResult ParseMeshText(std::string_view text) {
                 if (mesh.positions.size() >= kMaxVertices) return Fail(lineNo, "too many vertices (at most 1000000)");
                 mesh.positions.push_back({v[0], v[1], v[2]});
             } else if (kind == "n") {
-                Vec3 n{v[0], v[1], v[2]};
+                Vector3 n{v[0], v[1], v[2]};
                 if (Length(n) < 1e-12f) return Fail(lineNo, "zero-length normal");
                 if (mesh.normals.size() >= kMaxVertices) return Fail(lineNo, "too many normals");
                 mesh.normals.push_back(Normalize(n));
@@ -138,15 +139,15 @@ MeshTextResult LoadMeshTextFile(const std::string& path) {
     return r;
 }
 
-std::string FormatMeshText(const MeshData& mesh) {
+std::string FormatMeshText(const Mesh& mesh) {
     std::string out = "swellmesh 1\n";
     char buf[128];
     auto put = [&](const char* tag, float a, float b, float c) {
         std::snprintf(buf, sizeof buf, "%s %.9g %.9g %.9g\n", tag, a, b, c);
         out += buf;
     };
-    for (const Vec3& p : mesh.positions) put("v", p.x, p.y, p.z);
-    for (const Vec3& n : mesh.normals) put("n", n.x, n.y, n.z);
+    for (const Vector3& p : mesh.positions) put("v", p.x, p.y, p.z);
+    for (const Vector3& n : mesh.normals) put("n", n.x, n.y, n.z);
     for (const Color& c : mesh.colors) {
         std::snprintf(buf, sizeof buf, "c %.9g %.9g %.9g %.9g\n", c.r, c.g, c.b, c.a);
         out += buf;
