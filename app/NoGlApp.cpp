@@ -2,7 +2,7 @@
 // in the fuzzing build): both say so and fail; the headless runner works as ever.
 #include <ostream>
 
-#include "app/ScreenshotApp.h"
+#include "app/ScreenshotCommand.h"
 #include "app/WindowApp.h"
 
 namespace swell {

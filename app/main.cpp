@@ -1,7 +1,7 @@
 // swell: the game. The flags and their ranges are in app/CommandLine.cpp (`swell --help`
 // prints them). `swell` with no mode flag opens the game in a window (app/WindowApp.h);
 // `swell --headless` plays levels without a window with the seeded bot (app/HeadlessRunner.h);
-// `swell --screenshot FILE` renders the level offscreen (app/ScreenshotApp.h); `--tap CONTROL`
+// `swell --screenshot FILE` renders the level offscreen (app/ScreenshotCommand.h); `--tap CONTROL`
 // taps a control first (the settings panel, the pause overlay). `--audio-out FILE.wav` renders a
 // headless run's sound frame by frame (app/AudioOutput.h).
 // - The assets are found as app/AssetFolder.h says; --assets DIR names them.
@@ -21,7 +21,7 @@
 #include "app/CommandLine.h"
 #include "app/GameServices.h"
 #include "app/HeadlessRunner.h"
-#include "app/ScreenshotApp.h"
+#include "app/ScreenshotCommand.h"
 #include "app/StopSignal.h"
 #include "app/WindowApp.h"
 #include "platform/core/Log.h"

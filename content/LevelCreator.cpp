@@ -3,7 +3,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
-#include "racers/Column.h"
 
 namespace swell {
 namespace {
@@ -53,22 +52,13 @@ void LevelCreator::CreateCoin(float positionX, float positionY, int positionZ) {
     obj->transform.SetPosition({positionX, positionY, float(positionZ)});
 }
 
-Column* LevelCreator::CreateColumn(float x, int z) {
+GameObject* LevelCreator::PlaceColumn(float x, int z) {
     Pool* pool = ColumnTemplate.Get();
     GameObject* obj = nullptr;
     if (!pool || !pool->GetObject(0, obj) || !obj) return nullptr;
     Vector3 p = obj->transform.position();
     obj->transform.SetPosition({x, p.y, float(z)});
-    Column* column = obj->GetComponent<Column>();
-    if (!column) return nullptr;
-    auto it = _lastColumn.find(z);
-    if (it != _lastColumn.end())
-        if (Column* last = it->second.Get()) {
-            column->PreColumn = last;
-            last->NextColumn = column;
-        }
-    _lastColumn[z] = column;
-    return column;
+    return obj;
 }
 
 }  // namespace swell

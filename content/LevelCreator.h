@@ -14,7 +14,7 @@
 
 namespace swell {
 
-class Column;
+class GameObject;
 struct LevelGenerationConfig;
 
 class LevelCreator final : public Behaviour<LevelCreator> {
@@ -32,12 +32,14 @@ public:
     // Coin arcs at (x, y, z) and (x, y, 20).
     void CreateCoinRainbow(float positionX, float positionY, int positionZ);
     void CreateCoin(float positionX, float positionY, int positionZ);
-    // A column from `ColumnTemplate` at (x, its height, z), linked behind the last column
-    // made for lane z. nullptr when the pool gives none.
-    Column* CreateColumn(float x, int z);
+    // A column object from `ColumnTemplate` at (x, its height, z); nullptr when the pool
+    // gives none. `CreateColumn` (racers/Column.h) links it behind the last column of lane z.
+    GameObject* PlaceColumn(float x, int z);
+    // The last column object linked into lane z; none before the first.
+    Ref<GameObject>& LastColumn(int z) { return _lastColumn[z]; }
 
 private:
-    std::map<int, Ref<Column>> _lastColumn;
+    std::map<int, Ref<GameObject>> _lastColumn;
 };
 
 }  // namespace swell

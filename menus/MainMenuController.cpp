@@ -3,12 +3,12 @@
 #include "monetization/AdNetworkManager.h"
 #include "monetization/TelemetryManager.h"
 #include "platform/core/Scene.h"
+#include "platform/math/SaturatingInt.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "race/GameManager.h"
 #include "race/GameStats.h"
 #include "race/LevelController.h"
-#include "race/SaturatingInt.h"
 #include "racers/HumanController.h"
 
 namespace swell {

@@ -18,6 +18,7 @@
 #include "platform/core/Event.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
+#include "race/LevelController.h"
 
 namespace swell {
 
@@ -45,7 +46,7 @@ public:
     // --- process-wide ---
     static inline bool upgradeSpeedAds = false;  // the Speed button buys with an advertisement
     static inline bool upgradeJumpAds = false;
-    static inline bool watchRewarded = false;    // an upgrade was paid by an ad since the last level end
+    static inline bool& watchRewarded = LevelController::upgradePaidByAd;   // an upgrade was paid by an ad since the last level end
     static inline Event<> OnUpgradeBoughtHandler;  // after an upgrade was paid with coins
 
     // Bound to the buttons.

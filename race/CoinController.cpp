@@ -6,14 +6,6 @@
 
 namespace swell {
 
-void CoinController::AddCoin(GameObject& coin) {
-    for (const Ref<GameObject>& counted : eatenCoins)
-        if (counted.id == coin.GetId()) return;
-    ++Coins;
-    eatenCoins.emplace_back(coin);
-    OnCoinCountedHandler.Raise();
-}
-
 void CoinController::ResetForTests() {
     eatenCoins.clear();
     Coins = 0;

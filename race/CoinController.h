@@ -1,7 +1,7 @@
-// The level's coin count and its on-screen counter. The count is static so the racer's coin
-// contact can add to it without a reference, and so the level end and the five-times reward
-// can read it after the counter is gone. It starts again at 0 on every counter's first frame
-// and reaches the purse only at the level end.
+// The level's coin count and its on-screen counter. The count is static (kept in racers/ so
+// the racer's coin contact can add to it without a reference), so the level end and the
+// five-times reward can read it after the counter is gone. It starts again at 0 on every
+// counter's first frame and reaches the purse only at the level end.
 #pragma once
 #include <climits>
 #include <vector>
@@ -10,6 +10,7 @@
 #include "platform/core/Event.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
+#include "racers/LevelCoins.h"
 
 namespace swell {
 
@@ -17,14 +18,13 @@ class Text;
 
 class CoinController final : public Behaviour<CoinController> {
 public:
-    // Coin objects counted since the current level started, in the order counted. Object ids
-    // are never reused, so a destroyed coin can never be mistaken for a later one.
-    static inline std::vector<Ref<GameObject>> eatenCoins;
-    static inline int Coins = 0;   // the level's coin count
-    static inline Event<> OnCoinCountedHandler;   // after each coin counted
+    // The level's coin count and the coin objects counted (racers/LevelCoins.h).
+    static inline std::vector<Ref<GameObject>>& eatenCoins = LevelCoins::eaten;
+    static inline int& Coins = LevelCoins::count;
+    static inline Event<>& OnCoinCountedHandler = LevelCoins::counted;   // after each coin counted
 
     // Counts a coin once per coin object, whatever its size.
-    static void AddCoin(GameObject& coin);
+    static void AddCoin(GameObject& coin) { LevelCoins::Add(coin); }
     static void ResetForTests();
 
     Ref<Text> text;   // shows the count

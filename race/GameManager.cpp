@@ -1,9 +1,9 @@
 #include "race/GameManager.h"
 
 #include "platform/core/Scene.h"
+#include "platform/math/SaturatingInt.h"
 #include "race/CoinController.h"
 #include "race/GameStats.h"
-#include "race/SaturatingInt.h"
 #include "racers/HumanController.h"
 
 namespace swell {

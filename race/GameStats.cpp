@@ -1,7 +1,7 @@
 #include "race/GameStats.h"
 
+#include "platform/math/SaturatingInt.h"
 #include "platform/store/KeyValueStore.h"
-#include "race/SaturatingInt.h"
 
 namespace swell {
 

@@ -4,8 +4,8 @@
 // when the value did not change, so a crash never loses a finished level.
 //
 // A purse or an upgrade level stored negative reads as 0, and every sum saturates at the int
-// range (SaturatingInt.h), so a damaged save can never be turned into a wrapped value and
-// saved again.
+// range (platform/math/SaturatingInt.h), so a damaged save can never be turned into a wrapped
+// value and saved again.
 //
 // The values are loaded from the store by Init, and on the first use of any value when Init
 // has not run yet in this process (the level controller reads the level before the shop's

@@ -3,12 +3,12 @@
 #include <string>
 
 #include "monetization/AdNetworkManager.h"
-#include "menus/MainMenuController.h"
 #include "monetization/TelemetryManager.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/device/Application.h"
+#include "platform/math/SaturatingInt.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Scrollbar.h"
@@ -16,7 +16,6 @@
 #include "race/CoinController.h"
 #include "race/GameManager.h"
 #include "race/GameStats.h"
-#include "race/SaturatingInt.h"
 #include "racers/AiController.h"
 #include "racers/CameraController.h"
 #include "racers/HumanController.h"
@@ -44,12 +43,11 @@ void ReloadLevelScene() { SceneManager::LoadScene(SceneManager::ActiveSceneBuild
 
 }  // namespace
 
-void LevelController::AddPlayerController(PlayerController* racer) {
-    if (racer) PlayerControllers.emplace_back(racer);
-}
+void LevelController::AddPlayerController(PlayerController* racer) { RacerRegistry::Add(racer); }
 
 void LevelController::ResetForTests() {
     _self.Reset();
+    RacerRegistry::level.Reset();
     GameStarted = false;
     WatchInterseitial = false;
     isFirstStart = true;
@@ -57,14 +55,11 @@ void LevelController::ResetForTests() {
     PlayerControllers.clear();
 }
 
-PlayerController* LevelController::GetOther(const PlayerController* ctr) const {
-    for (const Ref<PlayerController>& r : PlayerControllers)
-        if (PlayerController* p = r.Get(); p && p != ctr) return p;
-    return nullptr;
-}
+PlayerController* LevelController::GetOther(const PlayerController* ctr) const { return RacerRegistry::Other(ctr); }
 
 void LevelController::OnCreate() {
     _self = this;
+    RacerRegistry::level = this;
     const int n = GameStats::LevelNumber();
     SetText(LevelText, "Level " + std::to_string(n));
     if (Finish && LevelGeneration) {
@@ -236,7 +231,7 @@ void LevelController::Lose() {
 }
 
 void LevelController::OnLevelEnds() {
-    MainMenuController::watchRewarded = false;
+    upgradePaidByAd = false;
     if (swell::CameraController* cam = CameraController.Get()) Destroy(*cam);
     if (GameObject* cleaner = Cleaner.Get()) Destroy(*cleaner);
     _progress = 1;

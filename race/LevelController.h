@@ -16,11 +16,12 @@
 #include <optional>
 #include <vector>
 
+#include "content/LevelGenerationConfig.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
-#include "race/LevelGenerationConfig.h"
+#include "racers/RacerRegistry.h"
 
 namespace swell {
 
@@ -34,12 +35,16 @@ class LevelController final : public Behaviour<LevelController> {
 public:
     // --- process-wide state ---
     static inline Ref<LevelController> _self;
-    static inline bool GameStarted = false;        // from the start tap until the next scene
+    static inline bool& GameStarted = RacerRegistry::started;   // from the start tap until the next scene
     static inline bool WatchInterseitial = false;  // show an interstitial on the next first frame
     static inline bool isFirstStart = true;        // "session_start" not yet sent in this process
     static inline bool watchRewarded = false;      // a rewarded ad was asked for since the last load
-    // The racer registry in registration order; racers add themselves on their first frame.
-    static inline std::vector<Ref<PlayerController>> PlayerControllers;
+    // An upgrade was paid by an ad since the last level end: the shop (menus/) reads it as its
+    // `watchRewarded`, the level end clears it.
+    static inline bool upgradePaidByAd = false;
+    // The racer registry in registration order; racers add themselves on their first frame
+    // (racers/RacerRegistry.h, so they need not know this controller).
+    static inline std::vector<Ref<PlayerController>>& PlayerControllers = RacerRegistry::racers;
 
     // Level events: the start tap, the first racer past the finish (true: the player), and
     // the outcome applied (true: a win).

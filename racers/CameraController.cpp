@@ -5,7 +5,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/math/Mathf.h"
-#include "race/LevelController.h"
+#include "racers/RacerRegistry.h"
 
 namespace swell {
 
@@ -19,7 +19,7 @@ void CameraController::OnStart() {
 }
 
 void CameraController::OnLateUpdate() {
-    if (!LevelController::GameStarted || !target) return;
+    if (!RacerRegistry::started || !target) return;
     const float t = Mathf::Clamp01(10 * Time::DeltaTime());
     const Vector3 p = target->position();
     const Vector3 goal{p.x + startDeltaX, p.y + startDeltaY, startZ};

@@ -4,7 +4,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/render/ParticleSystem.h"
-#include "race/CoinController.h"
+#include "racers/LevelCoins.h"
 #include "racers/PlayerController.h"
 
 namespace swell {
@@ -48,7 +48,7 @@ void Character::OnObstacle(GameObject& obstacle) {
 
 void Character::OnCoin(GameObject& coin) {
     if (gameObject().name != "Player1") return;
-    CoinController::AddCoin(coin);
+    LevelCoins::Add(coin);
     // Nothing destroys a copy that could not be kept: it has played and stays idle.
     if (ParticleSystem* tpl = OnCoinTakePrefab.Get()) {
         bool kept = false;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "content/LevelCreator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 
@@ -67,6 +68,20 @@ void Column::OnUpdate() {
         Vector3 p = tr->position();
         tr->SetPosition({p.x, p.y + step, p.z});
     }
+}
+
+Column* CreateColumn(LevelCreator& creator, float x, int z) {
+    GameObject* obj = creator.PlaceColumn(x, z);
+    Column* column = obj ? obj->GetComponent<Column>() : nullptr;
+    if (!column) return nullptr;
+    Ref<GameObject>& last = creator.LastColumn(z);
+    if (GameObject* lastObj = last.Get())
+        if (Column* previous = lastObj->GetComponent<Column>()) {
+            column->PreColumn = previous;
+            previous->NextColumn = column;
+        }
+    last = *obj;
+    return column;
 }
 
 }  // namespace swell

@@ -18,6 +18,7 @@
 
 namespace swell {
 
+class LevelCreator;
 class Transform;
 
 class Column final : public Behaviour<Column> {
@@ -44,5 +45,9 @@ private:
     Ref<Transform> cacheTr;
     float restLocalY_ = 0;   // local y on the first frame
 };
+
+// A column from the creator's column pool at (x, its height, z), linked behind the last
+// column made for lane z. nullptr when the pool gives none or its object has no column.
+Column* CreateColumn(LevelCreator& creator, float x, int z);
 
 }  // namespace swell

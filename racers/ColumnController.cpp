@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "content/LevelCreator.h"
+#include "content/LevelGenerationConfig.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
-#include "race/LevelGenerationConfig.h"
 
 namespace swell {
 

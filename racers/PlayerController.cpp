@@ -7,12 +7,12 @@
 #include "platform/core/Time.h"
 #include "platform/core/Random.h"
 #include "platform/math/Mathf.h"
+#include "platform/math/SaturatingInt.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/store/KeyValueStore.h"
-#include "race/LevelController.h"
-#include "race/SaturatingInt.h"
 #include "racers/Character.h"
 #include "racers/ColumnController.h"
+#include "racers/RacerRegistry.h"
 
 namespace swell {
 namespace {
@@ -24,13 +24,12 @@ const PhysicsParametersConfig& DefaultPhysics() {
 }  // namespace
 
 PlayerController* PlayerController::GetOther(const PlayerController* racer) {
-    LevelController* level = LevelController::Self();
-    return level ? level->GetOther(racer) : nullptr;
+    return RacerRegistry::level ? RacerRegistry::Other(racer) : nullptr;
 }
 
 void PlayerController::OnStart() {
     if (particleBubble) particleBubble->SetEmission(false);
-    LevelController::AddPlayerController(this);
+    RacerRegistry::Add(this);
     _character = Player ? Player->GetComponent<Character>() : nullptr;
     const int speed = NonNegative(Store::GetInt("SpeedLevel", 0));
     const int jump = NonNegative(Store::GetInt("JumpLevel", 0));
@@ -43,7 +42,7 @@ void PlayerController::UpWave(float dt) {
         DownWave(dt);
         return;
     }
-    if (!LevelController::GameStarted) return;
+    if (!RacerRegistry::started) return;
     const PhysicsParametersConfig& p = PhysicsParameters ? *PhysicsParameters : DefaultPhysics();
     _waveHeight += (p.WaveUpingSpeed + float(5 * JumpBonus())) * dt;
     if (_waveHeight > p.WaveHeight()) _waveHeight = p.WaveHeight();
@@ -53,7 +52,7 @@ void PlayerController::UpWave(float dt) {
 }
 
 void PlayerController::DownWave(float dt) {
-    if (!LevelController::GameStarted) return;
+    if (!RacerRegistry::started) return;
     const PhysicsParametersConfig& p = PhysicsParameters ? *PhysicsParameters : DefaultPhysics();
     float h = _waveHeight - p.WaveUpingSpeed * dt;
     _waveHeight = h;

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "content/LevelGenerationConfig.h"
 #include "platform/math/Vector3.h"
-#include "race/LevelGenerationConfig.h"
 #include "racers/PhysicsParametersConfig.h"
 
 namespace swell {

@@ -1,5 +1,7 @@
 #include "scene/LevelSceneUi.h"
 
+#include "menus/PanelTapGuard.h"
+#include "menus/PurseLabel.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -9,10 +11,8 @@
 #include "race/GameStarter.h"
 #include "race/LevelController.h"
 #include "race/RivalProgressMarker.h"
-#include "menus/MenuBuilders.h"
-#include "menus/PanelTapGuard.h"
-#include "menus/PurseLabel.h"
 #include "scene/FirstLevelHint.h"
+#include "scene/MenuBuilders.h"
 #include "scene/SceneKit.h"
 
 namespace swell {

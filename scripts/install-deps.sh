@@ -2,7 +2,7 @@
 # Installs the Debian packages the build, the tests and the web build need.
 # Run as root (CI and dev machines are root); otherwise prints the apt-get line to run.
 set -euo pipefail
-pkgs=(cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
+pkgs=(cmake ninja-build g++ clang libclang-rt-14-dev pkg-config python3
       libgtest-dev libgmock-dev libbenchmark-dev
       libglfw3-dev libglm-dev libopenal-dev nlohmann-json3-dev libstb-dev
       libegl-dev libgles-dev libgl1-mesa-dev libgl1-mesa-dri libegl-mesa0

@@ -1,6 +1,6 @@
 #include "themes/MaterialsArray.h"
 
-#include <cassert>
+#include "platform/core/Assert.h"
 
 namespace swell::MatEditor {
 
@@ -13,8 +13,8 @@ void MaterialsArray::Replace(const MaterialPtr& from, const MaterialPtr& to) {
 }
 
 void MaterialsArray::Replace(int index, const MaterialPtr& to) {
-    assert(index >= 0 && index < Size() && "Replace: index outside the list; resize it first (ChangeArraySize)");
-    if (index < 0 || index >= Size()) return;
+    if (!SWELL_ASSERT(index >= 0 && index < Size(), "Replace: index outside the list; resize it first (ChangeArraySize)"))
+        return;
     _assignedMaterials[size_t(index)] = to;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Assert.h"
 #include "platform/core/Log.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Time.h"
@@ -253,10 +254,8 @@ void Scene::DeliverActivation(GameObject& obj) {
 void Scene::RegisterScene(int buildIndex, SceneBuilder builder) { builders_[buildIndex] = std::move(builder); }
 
 void Scene::LoadScene(int buildIndex) {
-    if (!builders_.count(buildIndex)) {
-        Log::Error("Scene with build index " + std::to_string(buildIndex) + " is not registered");
+    if (!SWELL_ASSERT(builders_.count(buildIndex), "LoadScene: no scene is registered with that build index; the scene stays"))
         return;
-    }
     pendingLoad_ = buildIndex;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Assert.h"
 #include "platform/core/GameObject.h"
 
 namespace swell {
@@ -15,7 +16,7 @@ Transform* Transform::root() {
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent == parent_) return;
     for (Transform* p = newParent; p; p = p->parent_)
-        if (p == this) return;   // would make a cycle
+        if (!SWELL_ASSERT(p != this, "SetParent: a node cannot be its own ancestor; the parent stays")) return;
     Vector3 wp = position();
     Quaternion wr = rotation();
     Vector3 ws = lossyScale();

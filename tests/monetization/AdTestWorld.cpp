@@ -2,7 +2,6 @@
 
 #include "menus/GDRPChecker.h"
 #include "menus/MainMenuController.h"
-#include "menus/MenuBuilders.h"
 #include "menus/ScreenResolution.h"
 #include "monetization/AdTelemetryConnector.h"
 #include "platform/core/Scene.h"
@@ -12,6 +11,7 @@
 #include "race/LevelController.h"
 #include "scene/LevelAssets.h"
 #include "scene/LevelScene.h"
+#include "scene/MenuBuilders.h"
 #include "tests/race/GameTestSupport.h"
 
 namespace swell::test {

@@ -1,8 +1,8 @@
 // The level from load to start and across loads: the interstitial rule, the session events,
 // the finish placed for the level number, the start tap and the progress bar.
+#include "content/LevelGenerationConfig.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Scrollbar.h"
-#include "race/LevelGenerationConfig.h"
 #include "scene/LevelAssets.h"
 #include "scene/LevelScene.h"
 #include "tests/race/GameTestSupport.h"

@@ -127,9 +127,9 @@ TEST(LevelCreator, ColumnsLinkBehindTheLastColumnOfTheirLane) {
     columns.Template->AddComponent<Column>();
     columns.Template->transform.localPosition = {0, -2, 0};
     w.creator->ColumnTemplate = columns;
-    Column* a = w.creator->CreateColumn(5, 0);
-    Column* b = w.creator->CreateColumn(6, 0);
-    Column* c = w.creator->CreateColumn(5, 20);
+    Column* a = CreateColumn(*w.creator, 5, 0);
+    Column* b = CreateColumn(*w.creator, 6, 0);
+    Column* c = CreateColumn(*w.creator, 5, 20);
     ASSERT_TRUE(a && b && c);
     EXPECT_EQ(a->transform().position(), (Vector3{5, -2, 0}));
     EXPECT_EQ(a->NextColumn.Get(), b);

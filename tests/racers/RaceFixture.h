@@ -7,13 +7,13 @@
 #include <memory>
 
 #include "content/LevelCreator.h"
+#include "content/LevelGenerationConfig.h"
 #include "content/Pool.h"
 #include "platform/backend/Runtime.h"
 #include "platform/backend/headless/HeadlessLoop.h"
 #include "platform/core/Log.h"
 #include "platform/store/KeyValueStore.h"
 #include "race/LevelController.h"
-#include "race/LevelGenerationConfig.h"
 #include "racers/AiController.h"
 #include "racers/CameraController.h"
 #include "racers/Character.h"

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "platform/core/Assert.h"
 #include "platform/input/Input.h"
 
 namespace swell {
 
 HeadlessLoop::HeadlessLoop(Runtime& runtime, float frameSecondsIn) : frameSeconds(frameSecondsIn), runtime_(runtime) {
+    if (!SWELL_ASSERT(frameSeconds > 0, "HeadlessLoop: the frame time must be positive; using 1/60 s")) frameSeconds = 1.0f / 60.0f;
     runtime_.MakeCurrent();
     Input::Reset();
 }

@@ -1,4 +1,4 @@
-#include "menus/MenuBuilders.h"
+#include "scene/MenuBuilders.h"
 
 #include <map>
 
@@ -8,11 +8,10 @@
 #include "menus/GDRPChecker.h"
 #include "menus/GDRPMenu.h"
 #include "menus/MainMenuController.h"
-#include "menus/MenuPalette.h"
 #include "menus/MediationDebuggerOpen.h"
+#include "menus/MenuPalette.h"
 #include "menus/OpenGDRPButton.h"
 #include "menus/ScreenResolution.h"
-#include "menus/SettingsMenus.h"
 #include "menus/UpgradeGain.h"
 #include "monetization/AdNetworkManager.h"
 #include "monetization/AdTelemetryConnector.h"
@@ -23,6 +22,7 @@
 #include "platform/ui/Image.h"
 #include "scene/LevelAssets.h"
 #include "scene/SceneKit.h"
+#include "scene/SettingsMenus.h"
 
 namespace swell {
 

@@ -1,4 +1,4 @@
-#include "menus/SettingsMenus.h"
+#include "scene/SettingsMenus.h"
 
 #include "menus/ButtonBinding.h"
 #include "menus/ConsentReviewButton.h"
