@@ -8,7 +8,15 @@ namespace swell {
 
 float Canvas::ScaleFactor() const {
     // Fit: reference rects stay on screen in portrait and landscape alike; anchors stretch.
-    return std::min(screenSize.x / referenceResolution.x, screenSize.y / referenceResolution.y);
+    const Rect safe = SafeRect();
+    return std::min(safe.w / referenceResolution.x, safe.h / referenceResolution.y);
+}
+
+Rect Canvas::SafeRect() {
+    const ScreenInsets& in = safeAreaInsets;
+    const float w = std::max(1.0f, screenSize.x - in.left - in.right);
+    const float h = std::max(1.0f, screenSize.y - in.top - in.bottom);
+    return {in.left, in.top, w, h};
 }
 
 void RectTransform::OnEnable() { enabled_.push_back(this); }
@@ -23,7 +31,7 @@ Canvas* RectTransform::FindCanvas() const {
 Rect RectTransform::ScreenRect() const {
     Canvas* canvas = FindCanvas();
     float scale = canvas ? canvas->ScaleFactor() : 1.0f;
-    Rect parent{0, 0, Canvas::screenSize.x, Canvas::screenSize.y};
+    Rect parent = Canvas::SafeRect();
     Transform* p = transform().parent();
     if (p && !(canvas && &canvas->gameObject() == &gameObject()))
         if (auto* prt = p->gameObject().GetComponent<RectTransform>()) parent = prt->ScreenRect();

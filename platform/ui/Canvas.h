@@ -18,12 +18,20 @@ struct Rect {
     bool Contains(float px, float py) const { return px >= x && px <= x + w && py >= y && py <= y + h; }
 };
 
+struct ScreenInsets {
+    float left = 0, top = 0, right = 0, bottom = 0;   // pixels
+};
+
 class Canvas final : public Behaviour<Canvas> {
 public:
     Vector2 referenceResolution{720, 1280};
     int sortingOrder = 0;   // higher draws on top and takes the pointer first
     // Screen size in pixels; set by the backend (headless: the reference resolution).
     static inline Vector2 screenSize{720, 1280};
+    // Pixels at each edge that the UI keeps clear (a phone's notch and home bar); set by the
+    // backend, zero by default. Canvases lay out in the screen minus these.
+    static inline ScreenInsets safeAreaInsets{};
+    static Rect SafeRect();
     float ScaleFactor() const;
 };
 
