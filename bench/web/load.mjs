@@ -36,7 +36,10 @@ async function visit(page, url) {
     window.benchMenuMs = window.benchMenuMs || performance.now();
     return true;
   }, null, { polling: 'raf', timeout: 120000 });
-  return page.evaluate(() => window.benchMenuMs);
+  return page.evaluate(() => {
+    const end = (f) => { const e = performance.getEntriesByType('resource').find((r) => r.name.endsWith(f)); return e ? e.responseEnd : NaN; };
+    return { menu: window.benchMenuMs, init: window.swellTest.initMs(), wasm: end('game.wasm'), data: end('game.data') };
+  });
 }
 
 async function parts(page) {
@@ -71,8 +74,13 @@ try {
     await context.close();
   }
   console.log(`web load: phone 390x844 DPR 3, ${opt.mbit} Mbit/s, ${opt.latency} ms latency, CPU ${opt.throttle}x, ${opt.runs} runs`);
-  console.log(`first visit  (network):        navigation -> first menu frame: median ${median(first).toFixed(0)} ms  (runs: ${first.map((x) => x.toFixed(0)).join(', ')})`);
-  console.log(`second visit (service worker): navigation -> first menu frame: median ${median(second).toFixed(0)} ms  (runs: ${second.map((x) => x.toFixed(0)).join(', ')})`);
+  const line = (what, runs) => {
+    const m = (k) => median(runs.map((r) => r[k])).toFixed(0);
+    console.log(`${what} navigation -> first menu frame: median ${m('menu')} ms (runs: ${runs.map((r) => r.menu.toFixed(0)).join(', ')}); ` +
+                `wasm in ${m('wasm')}, data in ${m('data')}, runtime up ${m('init')} ms`);
+  };
+  line('first visit  (network):       ', first);
+  line('second visit (service worker):', second);
   console.log('part                    first visit transfer   body (compressed)   decoded   second visit transfer');
   let total = 0;
   for (const [name, p] of Object.entries(firstParts).sort((a, b) => b[1].body - a[1].body)) {
