@@ -61,7 +61,8 @@ bool GameSession::AcceptConsentIfAsked() {
     return popup && TapObject("AcceptButton");
 }
 
-LevelResult GameSession::PlayLevel(SurferBot& bot, float maxSeconds) {
+LevelResult GameSession::PlayLevel(SurferBot& bot, float maxSeconds, const ThumbFilter& thumb,
+                                   const std::function<void()>& onStart) {
     LevelResult result;
     result.level = GameStats::CurrentLvl() + 1;
     loop.RunFor(kMenuPauseSeconds);
@@ -69,10 +70,12 @@ LevelResult GameSession::PlayLevel(SurferBot& bot, float maxSeconds) {
     if (!TapObject("StartButton")) return result;
     Ref<LevelController> lc = LevelController::Self();
     bot.BeginLevel(runtime.scene);
+    if (onStart) onStart();
     const double start = Time::Now();
     bool crossed = false;
     while (lc && !lc->outcomeApplied() && Time::Now() - start < maxSeconds) {
-        loop.SetPointer(bot.Decide(loop.frameSeconds), kThumbX, kThumbY);
+        const bool planned = bot.Decide(loop.frameSeconds);
+        loop.SetPointer(thumb ? thumb(planned, loop.frameSeconds) : planned, kThumbX, kThumbY);
         loop.Step();
         if (lc && lc->gameOver && !crossed) {
             crossed = true;

@@ -3,6 +3,7 @@
 // runner, the scene-level tests and the level benchmark all drive the game through this.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -38,8 +39,13 @@ public:
     // Where the consent pop-up shows, answers it as a player would (accept) so the menu below
     // takes taps; returns whether it had to.
     bool AcceptConsentIfAsked();
-    // From the menu to the end panel: waits a moment, taps start, plays with `bot`.
-    LevelResult PlayLevel(SurferBot& bot, float maxSeconds = 240);
+    // Between the bot's plan and the screen: given the bot's wish to hold and the frame time,
+    // what the thumb does (a simulated player's reaction and slips). Empty: the bot's wish.
+    using ThumbFilter = std::function<bool(bool planned, float dt)>;
+    // From the menu to the end panel: waits a moment, taps start, plays with `bot`;
+    // `onStart` runs once the level has started.
+    LevelResult PlayLevel(SurferBot& bot, float maxSeconds = 240, const ThumbFilter& thumb = {},
+                          const std::function<void()>& onStart = {});
     // On the end panel: taps continue (after a win) or retry and waits for the next level.
     bool Continue();
 };

@@ -10,6 +10,7 @@
 #include "menus/MediationDebuggerOpen.h"
 #include "menus/OpenGDRPButton.h"
 #include "menus/ScreenResolution.h"
+#include "menus/UpgradeGain.h"
 #include "monetization/AdNetworkManager.h"
 #include "monetization/AdTelemetryConnector.h"
 #include "monetization/TelemetryManager.h"
@@ -81,9 +82,14 @@ UpgradeButton AddUpgradeButton(Scene& scene, GameObject& card, const std::string
     auto& bg = root.AddComponent<Image>();
     bg.color = color;
     bg.sprite = "rounded";
-    AddUiText(scene, root, "Caption", At(0.5f, 0, 0, 40, 260, 50), caption, 42);
-    Image& icon = AddUiImage(scene, root, "Icon", At(0.5f, 0, 0, 116, 88, 88), Color::White(), iconSprite);
-    Text& level = AddUiText(scene, root, "Level", At(0.5f, 0, 0, 190, 260, 44), "Lv.1", 36);
+    AddUiText(scene, root, "Caption", At(0.5f, 0, 0, 36, 260, 50), caption, 42);
+    Image& icon = AddUiImage(scene, root, "Icon", At(0.5f, 0, -92, 96, 64, 64), Color::White(), iconSprite);
+    // What it does and what the next level gives, beside the icon.
+    Text& gain = AddUiText(scene, root, "Gain", At(0.5f, 0, 34, 96, 196, 64), "", 22);
+    auto& gainLabel = root.AddComponent<UpgradeGainLabel>();
+    gainLabel.text = gain;
+    gainLabel.kind = caption == "SPEED" ? UpgradeKind::Speed : UpgradeKind::Jump;
+    Text& level = AddUiText(scene, root, "Level", At(0.5f, 0, 0, 180, 260, 44), "Lv.1", 36);
     // The price plate: exactly one of the two looks is shown.
     GameObject& plate = AddUiImage(scene, root, "Plate", At(0.5f, 0, 0, 254, 250, 64), kCard).gameObject();
     IconRow coin = AddIconRow(scene, plate, "CoinLook", At(0.5f, 0.5f, 0, 0, 170, 48), "coin", Color::White(), "0",
@@ -94,6 +100,18 @@ UpgradeButton AddUpgradeButton(Scene& scene, GameObject& card, const std::string
 }
 
 }  // namespace
+
+Text& AddPurseWidget(Scene& scene, GameObject& parent) {
+    // A gold-rimmed card with a stack of coins: not the race's single-coin counter.
+    GameObject& purse = AddUiImage(scene, parent, "Purse", At(1, 0, -118, 160, 204, 72), kGold, "rounded").gameObject();
+    AddUiImage(scene, purse, "Face", At(0.5f, 0.5f, 0, 0, 192, 60), Color::White(), "rounded");
+    for (int i = 0; i < 3; ++i)   // the stack, bottom coin first
+        AddUiImage(scene, purse, "StackCoin", At(0, 0.5f, 34, 12 - 9 * float(i), 40, 26), i == 2 ? kGold : Color::Hex(0xD68A10),
+                   "circle");
+    Text& count = AddUiText(scene, purse, "Count", At(0.5f, 0.5f, 22, 0, 130, 52), "0", 40, kInk);
+    count.outline = false;
+    return count;
+}
 
 AdNetworkManager& AddAdComponents(GameObject& persistent, TelemetryManager& telemetry) {
     auto& manager = persistent.AddComponent<AdNetworkManager>();
@@ -109,16 +127,14 @@ AdNetworkManager& AddAdComponents(GameObject& persistent, TelemetryManager& tele
 ShopMenu BuildShopMenu(Scene& scene, GameObject& menuPanel, GameObject* inGameMoneyCounter) {
     // The purse where the in-game coin counter sits during the race (hidden while the menu
     // shows); the two buttons between the level text and the how-to line (y 445..775).
-    GameObject& purseCard = AddUiImage(scene, menuPanel, "Purse", At(1, 0, -110, 160, 180, 64), kCard).gameObject();
-    IconRow purse =
-        AddIconRow(scene, purseCard, "Count", At(0.5f, 0.5f, 0, 0, 150, 48), "coin", Color::White(), "0", 40, kInk);
+    Text& purse = AddPurseWidget(scene, menuPanel);
     GameObject& card = AddUiNode(scene, menuPanel, "Shop", At(0.5f, 0, 0, 610, 660, 330));
     UpgradeButton speed = AddUpgradeButton(scene, card, "SpeedButton", -165, "SPEED", "play", kSpeed);
     UpgradeButton jump = AddUpgradeButton(scene, card, "JumpButton", 165, "JUMP", "star", kJump);
 
     auto& shop = card.AddComponent<MainMenuController>();
     if (inGameMoneyCounter) shop.inGameMoneyCounter = *inGameMoneyCounter;
-    shop.Coins = *purse.label;
+    shop.Coins = purse;
     shop.SpeedUpCost = *speed.price;
     shop.SpeedUpLevel = *speed.level;
     shop.JumpUpCost = *jump.price;
@@ -148,8 +164,10 @@ ConsentPopup BuildConsentPopup(Scene& scene, GameObject& reopenParent) {
     GameObject& popup = AddUiNode(scene, canvasObj, "ConsentPopup", Stretch(), true);
     popup.AddComponent<Image>().color = kDim;
     auto& menu = popup.AddComponent<GDRPMenu>();
-    GameObject& card = AddUiImage(scene, popup, "Card", At(0.5f, 0.5f, 0, 0, 620, 700), kCard, "rect").gameObject();
-    AddUiText(scene, card, "Title", At(0.5f, 0, 0, 80, 560, 70), "Your privacy", 56, kInk).outline = false;
+    // Opaque, on an ink rim: nothing of the menu below may show through the text.
+    AddUiImage(scene, popup, "CardRim", At(0.5f, 0.5f, 0, 4, 636, 716), kInk, "rect");
+    GameObject& card = AddUiImage(scene, popup, "Card", At(0.5f, 0.5f, 0, 0, 620, 700), Color::White(), "rect").gameObject();
+    AddUiText(scene, card, "Title", At(0.5f, 0, 0, 80, 420, 70), "Your privacy", 56, kInk).outline = false;   // clear of the close control
     AddUiText(scene, card, "Body", At(0.5f, 0, 0, 250, 560, 230),
               "We and our ad partners use data\nfrom this device to show ads\nand to measure them.\n"
               "Tap Accept to agree.",

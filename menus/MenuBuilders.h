@@ -17,11 +17,16 @@ class GDRPChecker;
 class MainMenuController;
 class Scene;
 class TelemetryManager;
+class Text;
 
 // The ad manager with its three placements, and the ad-to-analytics connector, added to the
 // persistent object next to its analytics registry. The SDK and settings come from
 // AdNetworkManager::UseSdk, which the app calls once at start-up.
 AdNetworkManager& AddAdComponents(GameObject& persistent, TelemetryManager& telemetry);
+
+// The purse: the stored coins at the top right of `parent`, a gold-rimmed card with a stack of
+// coins (the race's own counter shows only the level's coins, elsewhere). Returns its count.
+Text& AddPurseWidget(Scene& scene, GameObject& parent);
 
 struct ShopMenu {
     MainMenuController* controller = nullptr;   // on the "Shop" card, so it is disabled with the menu

@@ -1,5 +1,7 @@
 #include "scene/CoinArc.h"
 
+#include <algorithm>
+
 #include "platform/core/Scene.h"
 
 namespace swell {
@@ -32,6 +34,23 @@ void CoinArc::OnEnable() {
         coin->transform.localRotation = Quaternion::Identity();
         coins[i] = *coin;
     }
+    passed_ = false;
+    for (Ref<GameObject>& c : coins)
+        if (GameObject* coin = c.Get(); coin && !coin->activeSelf()) coin->SetActive(true);
+}
+
+void CoinArc::OnLateUpdate() {
+    if (passed_ || slots.empty()) return;
+    if (!passer_)
+        if (GameObject* player = gameObject().scene().FindObjectByName("Player1")) passer_ = player->transform;
+    const Transform* p = passer_.Get();
+    if (!p) return;
+    float lastX = slots.front().x;
+    for (const Vector3& slot : slots) lastX = std::max(lastX, slot.x);
+    if (p->position().x - (transform().position().x + lastX) <= hideBehind) return;
+    passed_ = true;
+    for (Ref<GameObject>& c : coins)
+        if (GameObject* coin = c.Get(); coin && !coin->destroyPending()) coin->SetActive(false);
 }
 
 }  // namespace swell

@@ -3,6 +3,9 @@
 // missing coins are put back: taken from the level's coin reserve (inactive coins made when
 // the level loads, so play allocates nothing), or cloned from `coinTemplate` when the reserve
 // is empty. Every arc in play is whole.
+// Once the player's surfer is `hideBehind` past an arc, its coins left uncollected are hidden:
+// they can no longer be had, and between the follow camera and the surfer they would crowd
+// the view. A copy handed out again shows them again.
 #pragma once
 #include <vector>
 
@@ -19,12 +22,18 @@ public:
     Ref<GameObject> reserve;             // authoring: inactive object whose children are spare coins
     std::vector<Vector3> slots;          // authoring: local position of each coin
     std::vector<Ref<GameObject>> coins;  // coin in each slot; none once collected
+    float hideBehind = 6;                // world units the surfer must be past the last coin
 
     int CoinsPresent() const;
+    bool passed() const { return passed_; }
     void OnEnable() override;
+    void OnLateUpdate() override;
 
 private:
     GameObject* TakeSpareCoin();
+
+    Ref<Transform> passer_;              // the player's surfer, found on first use
+    bool passed_ = false;
 };
 
 }  // namespace swell

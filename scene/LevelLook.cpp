@@ -184,7 +184,7 @@ std::vector<GameObject*> AddObstacleLook(Scene& scene, GameObject& root, Obstacl
     return p.themed;
 }
 
-std::vector<GameObject*> AddFinishLook(Scene& scene, GameObject& finish, float nearPostZ, float farPostZ, float lineSpan,
+std::vector<GameObject*> AddFinishLook(Scene& scene, GameObject& finish, float nearPostZ, float farPostZ,
                                        const LevelPalette& mat, const PrimitiveMeshes& mesh) {
     Parts p(scene, finish, false);
     constexpr float kBannerY = 60;   // above the follow camera even over the highest wave
@@ -210,13 +210,17 @@ std::vector<GameObject*> AddFinishLook(Scene& scene, GameObject& finish, float n
     const float span = farPostZ - nearPostZ, middle = (farPostZ + nearPostZ) * 0.5f;
     const int columns = int(span / 4.5f);
     board(kBannerY, middle, columns, 2, span / float(columns));
-    // The line on the water across the lanes, checkered the same way.
-    const int lineChecks = int(lineSpan / 3);
-    const float lineCheck = lineSpan / float(lineChecks);
-    p.Themed("Line", mesh.box, mat.finishLight, {0, 0.05f, 0}, {lineCheck, 0.2f, lineSpan});
-    for (int col = 0; col < lineChecks; col += 2)
-        p.Themed("BannerDark", mesh.box, mat.finishDark, {0, 0.08f, (float(col) - float(lineChecks - 1) * 0.5f) * lineCheck},
-                 {lineCheck * 1.02f, 0.24f, lineCheck});
+    // The line from post to post, two rows of checks deep, floating just over the water so the
+    // sand of an island under it does not cover it: it reads beside the waves as well as
+    // between them (the waves themselves cover it where they stand).
+    const int lineChecks = int(span / 3);
+    const float lineCheck = span / float(lineChecks);
+    p.Themed("Line", mesh.box, mat.finishLight, {0, 2.2f, middle}, {2 * lineCheck, 0.2f, span});
+    for (int row = 0; row < 2; ++row)
+        for (int col = row; col < lineChecks; col += 2)
+            p.Themed("BannerDark", mesh.box, mat.finishDark,
+                     {(float(row) - 0.5f) * lineCheck, 2.23f, middle + (float(col) - float(lineChecks - 1) * 0.5f) * lineCheck},
+                     {lineCheck * 1.02f, 0.24f, lineCheck});
     return p.themed;
 }
 

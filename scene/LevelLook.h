@@ -64,7 +64,7 @@ std::vector<GameObject*> AddObstacleLook(Scene& scene, GameObject& root, Obstacl
 
 // The finish gate: posts at local z `nearPostZ` and `farPostZ` with a checkered banner high
 // between them, and a checkered line on the water `lineSpan` wide. Returns the registered parts.
-std::vector<GameObject*> AddFinishLook(Scene& scene, GameObject& finish, float nearPostZ, float farPostZ, float lineSpan,
+std::vector<GameObject*> AddFinishLook(Scene& scene, GameObject& finish, float nearPostZ, float farPostZ,
                                        const LevelPalette& mat, const PrimitiveMeshes& mesh);
 
 }  // namespace swell

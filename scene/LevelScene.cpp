@@ -29,6 +29,7 @@
 #include "racers/WaveRider.h"
 #include "scene/CoinArc.h"
 #include "scene/CourseBuilder.h"
+#include "scene/FeedbackBuilder.h"
 #include "scene/LevelAssets.h"
 #include "scene/LevelLook.h"
 #include "scene/LevelSceneUi.h"
@@ -65,7 +66,12 @@ public:
         BuildCleaner();
         BuildSea();
         BuildCamera();
+        if (auto* foam = scene_.FindComponentInScene<SeaFoam>()) foam->camera = camera_->transform();
         BuildController();
+        BuildPlayerFeedback(scene_, {.root = player_.root, .rider = player_.rider, .racer = player_.racer,
+                                     .follow = camera_, .camera = camera_->GetComponent<Camera>(),
+                                     .canvas = scene_.FindObjectByName("Canvas"),
+                                     .coinCounter = scene_.FindObjectByName("CoinCounter"), .creator = creator_});
         // Tricks, side waves, scenery and hazards, the opponent's tint and the level end.
         BuildCourse(scene_, themes_);
         // Last: every themed object has its final name, parent and renderer now.
@@ -135,7 +141,7 @@ private:
         const float lo = std::min(cfg_.playerLaneZ, cfg_.rivalLaneZ), hi = std::max(cfg_.playerLaneZ, cfg_.rivalLaneZ);
         const float cameraZ = cfg_.playerLaneZ + cfg_.cameraOffset.z;
         const float nearZ = std::min(lo - 10, cameraZ - 10) - middle, farZ = std::max(hi + 10, cameraZ + 10) - middle;
-        for (GameObject* part : AddFinishLook(scene_, finish, nearZ, farZ, hi - lo + 11, mat_, mesh_))
+        for (GameObject* part : AddFinishLook(scene_, finish, nearZ, farZ, mat_, mesh_))
             themes_.themed.push_back(part);
         GameObject& confetti = scene_.CreateObject("FinishConfetti", &finish);
         confetti.transform.localPosition = {0, 58, 0};

@@ -8,6 +8,10 @@
 #include "race/CoinController.h"
 #include "race/GameStarter.h"
 #include "race/LevelController.h"
+#include "race/RivalProgressMarker.h"
+#include "menus/MenuBuilders.h"
+#include "menus/PanelTapGuard.h"
+#include "menus/PurseLabel.h"
 #include "scene/FirstLevelHint.h"
 #include "scene/SceneKit.h"
 
@@ -29,6 +33,7 @@ const Color kBlueShade = Color::Hex(0x1A4FA8);
 const Color kTitle = Color::Hex(0xFFE45C);
 const Color kCoral = Color::Hex(0xFF6B6B);
 const Color kPlayer = Color::Hex(0xFF4D6D);   // the player's shirt
+const Color kRival = Color::Hex(0x3DDB84);    // the rival's shirt
 
 // The controller's buttons act through a reference that reads as none once it is gone.
 void OnClick(Button& button, LevelController& lc, void (LevelController::*action)()) {
@@ -105,18 +110,27 @@ struct EndPanel {
 EndPanel AddEndPanel(Scene& scene, GameObject& canvas, const std::string& name, const std::string& caption,
                      Color captionColor, float cardHeight, int stars) {
     GameObject& panel = AddUiImage(scene, canvas, name, Stretch(), kDim, "rect").gameObject();
-    GameObject& card = AddCard(scene, panel, "Card", At(0.5f, 0.5f, 0, -20, 600, cardHeight), kCream);
+    // The card's top stands just under the level caption, so its buttons stay above the bottom
+    // third of the screen, where the thumb rests during a race.
+    GameObject& card = AddCard(scene, panel, "Card", At(0.5f, 0, 0, 300 + cardHeight * 0.5f, 600, cardHeight), kCream);
     // A row of stars at the top of the card, the middle one larger and higher.
     for (int i = 0; i < stars; ++i) {
         const float x = float(i - (stars - 1) / 2) * 120, big = i == stars / 2 ? 1.25f : 1.0f;
-        const float size = 96 * big, y = i == stars / 2 ? 70.0f : 84.0f;
+        const float size = 86 * big, y = i == stars / 2 ? 56.0f : 70.0f;
         AddUiImage(scene, card, "StarRim", At(0.5f, 0, x, y + 4, size + 16, size + 16), kInk, "star");
         AddUiImage(scene, card, "Star", At(0.5f, 0, x, y, size, size), Color::Hex(0xFFD23F), "star");
     }
-    AddUiText(scene, card, "Caption", At(0.5f, 0, 0, stars > 0 ? 190.0f : 95.0f, 580, 110), caption, 92, captionColor);
-    Text& coins = CoinRow(scene, card, At(0.5f, 0, 0, stars > 0 ? 296.0f : 205.0f, 240, 76), 60, Color::White());
+    AddUiText(scene, card, "Caption", At(0.5f, 0, 0, stars > 0 ? 152.0f : 95.0f, 580, 100), caption, 84, captionColor);
+    Text& coins = CoinRow(scene, card, At(0.5f, 0, 0, stars > 0 ? 238.0f : 205.0f, 240, 70), 56, Color::White());
     panel.SetActive(false);
     return {&panel, &card, &coins};
+}
+
+// The purse on an end panel, in place of the race's coin counter.
+void AddPanelPurse(Scene& scene, GameObject& panel, GameObject& raceCounter) {
+    auto& label = panel.AddComponent<PurseLabel>();
+    label.text = AddPurseWidget(scene, panel);
+    label.raceCounter = raceCounter;
 }
 
 }  // namespace
@@ -168,6 +182,15 @@ void BuildLevelUi(Scene& scene, LevelController& lc) {
     Image& fill = AddUiImage(scene, bar, "Fill", At(0.5f, 0.5f, 0, 0, 476, 30), kOrange);
     fill.fillMethod = FillMethod::Horizontal;
     fill.fillAmount = 0;
+    // The rival's marker first, smaller and in its shirt's colour: the player's draws over it.
+    GameObject& rivalMarker = AddUiNode(scene, bar, "RivalMarker", At(0.5f, 0.5f, 0, 0, 476, 30));
+    auto& rivalScroll = rivalMarker.AddComponent<Scrollbar>();
+    rivalScroll.size = 0.07f;
+    rivalScroll.trackColor = Color::Clear();
+    rivalScroll.handleColor = kRival;
+    auto& rivalFollow = rivalMarker.AddComponent<RivalProgressMarker>();
+    rivalFollow.marker = rivalScroll;
+    rivalFollow.level = lc;
     GameObject& marker = AddUiNode(scene, bar, "Marker", At(0.5f, 0.5f, 0, 0, 476, 44));
     auto& scroll = marker.AddComponent<Scrollbar>();
     scroll.size = 0.09f;
@@ -184,22 +207,26 @@ void BuildLevelUi(Scene& scene, LevelController& lc) {
     lc.progressTxtLvl = from;
     lc.progressTxtLvlNext = to;
 
-    // Coin counter, top right (the shop's purse takes its place while the menu shows).
-    GameObject& counter = AddUiImage(scene, canvasObj, "CoinCounter", At(1, 0, -110, 160, 180, 64), kCard).gameObject();
-    Text& count = CoinRow(scene, counter, At(0.5f, 0.5f, 0, 0, 150, 48), 40);
+    // The level's coin counter, under the progress bar right of the rival's name during the race; the purse,
+    // a widget of its own at the top right, shows in the menu and on the end panels instead.
+    GameObject& counter = AddUiImage(scene, canvasObj, "CoinCounter", At(0.5f, 0, 60, 160, 160, 64), kCard).gameObject();
+    Text& count = CoinRow(scene, counter, At(0.5f, 0.5f, 0, 0, 140, 48), 40);
     // The count lives on an object of its own: the shop hides the counter's look while the
     // menu shows, and the level's count must still start again on the first frame.
     AddUiNode(scene, canvasObj, "CoinCount", Stretch()).AddComponent<CoinController>().text = count;
 
     // Win panel: stars, the level's coins, the five-times reward and continue.
-    EndPanel win = AddEndPanel(scene, canvasObj, "WinPanel", "YOU WIN!", kTitle, 700, 3);
+    EndPanel win = AddEndPanel(scene, canvasObj, "WinPanel", "YOU WIN!", kTitle, 560, 3);
     lc.LowCoinsButton = win.coins;
-    Button& x5 = AddRaisedButton(scene, *win.card, "X5Button", At(0.5f, 0, 0, 440, 460, 120), "GET x5", kGold,
+    Button& x5 = AddRaisedButton(scene, *win.card, "X5Button", At(0.5f, 0, 0, 345, 460, 110), "GET x5", kGold,
                                  kGoldShade, 56);
     OnClick(x5, lc, &LevelController::GetReward);
-    Button& next = AddRaisedButton(scene, *win.card, "ContinueButton", At(0.5f, 0, 0, 590, 400, 100), "CONTINUE",
+    Button& next = AddRaisedButton(scene, *win.card, "ContinueButton", At(0.5f, 0, 0, 470, 400, 96), "CONTINUE",
                                    kGo, kGoShade, 48);
     OnClick(next, lc, &LevelController::RestartLevel);
+    AddPanelPurse(scene, *win.panel, counter);
+    auto& winGuard = win.panel->AddComponent<PanelTapGuard>();
+    winGuard.buttons = {x5, next};
     lc.WinPanel = *win.panel;
 
     // Lose panel: the level's coins and retry.
@@ -208,6 +235,8 @@ void BuildLevelUi(Scene& scene, LevelController& lc) {
     Button& retry = AddRaisedButton(scene, *lose.card, "RetryButton", At(0.5f, 0, 0, 350, 440, 120), "RETRY", kBlue,
                                     kBlueShade, 60);
     OnClick(retry, lc, &LevelController::RestartLevel);
+    AddPanelPurse(scene, *lose.panel, counter);
+    lose.panel->AddComponent<PanelTapGuard>().buttons = {retry};
     lc.LosePanel = *lose.panel;
 }
 

@@ -12,9 +12,15 @@ void SeaFoam::OnLateUpdate() {
         Transform* s = ref.Get();
         if (!s) continue;
         Vector3 p = s->localPosition;
-        if (p.x >= back) continue;
-        while (p.x < back) p.x += loopLength;
-        s->localPosition = p;
+        if (p.x < back) {
+            while (p.x < back) p.x += loopLength;
+            s->localPosition = p;
+        }
+        if (const Transform* cam = camera.Get()) {
+            const Vector3 w = s->position(), c = cam->position();
+            const bool show = (w.x - c.x) * (w.x - c.x) + (w.z - c.z) * (w.z - c.z) > clearRadius * clearRadius;
+            if (s->gameObject().activeSelf() != show) s->gameObject().SetActive(show);
+        }
     }
 }
 

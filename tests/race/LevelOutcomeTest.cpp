@@ -202,7 +202,7 @@ TEST_F(LevelOutcome, TheFiveTimesRewardAddsFourMoreTimesTheLevelsCoinsOnce) {
     FakeAds ads(session->runtime.scene);
     CoinController::Coins = 12;
     DecideNow(true);
-    RunFor(10.1f);
+    RunFor(10.6f);   // the panel takes taps half a second after it shows
     ASSERT_TRUE(WinShown());
     EXPECT_EQ(GameStats::Coins(), 12);
     ASSERT_TRUE(session->TapObject("X5Button"));
@@ -225,7 +225,7 @@ TEST_F(LevelOutcome, AFiveTimesRewardThatIsNeverEarnedPaysNothing) {
     FakeAds ads(session->runtime.scene);
     CoinController::Coins = 0;   // and a level without coins adds nothing either
     DecideNow(true);
-    RunFor(10.1f);
+    RunFor(10.6f);
     ASSERT_TRUE(session->TapObject("X5Button"));
     EXPECT_EQ(GameStats::Coins(), 0);
     FakeAds::PayReward();
