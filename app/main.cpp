@@ -7,7 +7,8 @@
 //                   seed always gives the same output.
 //   --has-window    exit status 0 when this build can open a window (used by `make play`)
 // `swell` with no mode flag opens the game in a window (app/WindowApp.h; --data DIR, default
-// the per-user data folder; --stats shows the draw-call overlay, F3 toggles it).
+// the per-user data folder; --stats shows the draw-call overlay, F3 toggles it;
+// --adaptive-quality lets the particle budget follow the frame time, as the web page does).
 // `swell --screenshot FILE [--frames N] [--data DIR] [--seed S] [--stats]` renders the level
 // offscreen with the bot playing and writes a PNG (app/ScreenshotApp.h).
 #include <algorithm>
@@ -26,7 +27,7 @@
 namespace {
 
 void Usage() {
-    std::cerr << "usage: swell [--data DIR] [--stats]\n"
+    std::cerr << "usage: swell [--data DIR] [--stats] [--adaptive-quality]\n"
                  "       swell --headless [--levels N] [--seed S] [--dt SECONDS] [--data DIR]\n"
                  "       swell --screenshot FILE [--frames N] [--seed S] [--data DIR] [--stats]\n"
                  "       swell --has-window\n";
@@ -71,6 +72,7 @@ int main(int argc, char** argv) {
     std::string screenshot;
     long long frames = -1;
     bool stats = false;
+    bool adaptiveQuality = false;
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -85,6 +87,8 @@ int main(int argc, char** argv) {
             ++i;
         } else if (!std::strcmp(arg, "--stats")) {
             stats = true;
+        } else if (!std::strcmp(arg, "--adaptive-quality")) {
+            adaptiveQuality = true;
         } else if (!std::strcmp(arg, "--levels") && value && ParseInt(value, 0, 1000000, n)) {
             options.levels = int(n);
             ++i;
@@ -106,7 +110,9 @@ int main(int argc, char** argv) {
         if (frames >= 0) shot.frames = int(frames);
         return RunScreenshot(shot, std::cout, std::cerr);
     }
-    if (!headless) return RunWindow({.dataDir = dataDir, .stats = stats, .frames = int(std::max(frames, 0ll))}, std::cerr);
+    if (!headless)
+        return RunWindow({.dataDir = dataDir, .stats = stats, .frames = int(std::max(frames, 0ll)), .adaptiveQuality = adaptiveQuality},
+                         std::cerr);
 
     GameServices services;
     std::string error;

@@ -1,9 +1,13 @@
 // Adaptive quality on a device that is slow, then fast again: the render scale comes down
 // while frames are long, holds inside the band between the thresholds, comes back up only
-// after a run of fast windows, and never leaves its range; off, nothing changes.
+// after a run of fast windows, and never leaves its range; off, nothing changes. The particle
+// budget it sets limits every effect.
 #include <gtest/gtest.h>
 
 #include "app/AdaptiveQuality.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/render/ParticleSystem.h"
 
 namespace swell {
 namespace {
@@ -65,6 +69,28 @@ TEST(AdaptiveQuality, AStallIsForgottenNotJudged) {
     q.Restart();   // the tab came back from the background
     Feed(q, kSlow, 0.5f);
     EXPECT_FLOAT_EQ(q.Scale(), 1.0f) << "half a slow second after a restart is not yet a window";
+}
+
+}  // namespace
+}  // namespace swell
+
+namespace swell {
+namespace {
+
+// The budget thins every effect on a slow device: a burst gives a share of its particles,
+// never none, and full budget gives them all.
+TEST(ParticleBudget, ABurstOnASlowDeviceEmitsItsShareOfTheMaximum) {
+    struct Case { float budget; int expected; };
+    for (const Case c : {Case{1.0f, 40}, Case{0.25f, 10}, Case{0.0f, 1}}) {
+        Scene scene;
+        auto& spray = scene.CreateObject("Spray").AddComponent<ParticleSystem>();
+        spray.maxParticles = 40;
+        spray.burstCount = 40;
+        ParticleSystem::budget01 = c.budget;
+        spray.Play(false);
+        EXPECT_EQ(int(spray.particles().size()), c.expected) << "budget " << c.budget;
+    }
+    ParticleSystem::budget01 = 1;
 }
 
 }  // namespace

@@ -77,16 +77,27 @@ export async function tapControl(page, name) {
 export async function acceptConsentIfAsked(page) {
   const shown = await page.waitForFunction(() => !!window.swellTest.uiRect('AcceptButton'), null,
                                            { timeout: 2500, polling: 50 }).then(() => true, () => false);
-  if (shown && await tapControl(page, 'AcceptButton')) {
-    await untilTrue(page, () => !window.swellTest.uiRect('ConsentPopup'), 'the consent pop-up closes after accept', 30000);
+  if (!shown) return;
+  // A tap in the moment the pop-up comes up may miss it; a player taps again.
+  for (let attempt = 1; ; ++attempt) {
+    if (!(await tapControl(page, 'AcceptButton'))) return;
+    const closed = await page.waitForFunction(() => !window.swellTest.uiRect('ConsentPopup'), null,
+                                              { timeout: 5000, polling: 50 }).then(() => true, () => false);
+    if (closed) return;
+    if (attempt === 3) throw new Error('the consent pop-up does not close after three taps on accept');
   }
 }
 
 // From the menu into a race: consent if asked, then the start control.
 export async function startRace(page) {
   await acceptConsentIfAsked(page);
-  if (!(await tapControl(page, 'StartButton'))) throw new Error('the menu shows no start control');
-  await untilTrue(page, () => window.swellTest.started(), 'the level starts after a tap', 30000);
+  for (let attempt = 1; ; ++attempt) {
+    if (!(await tapControl(page, 'StartButton'))) throw new Error('the menu shows no start control');
+    const started = await page.waitForFunction(() => window.swellTest.started(), null, { timeout: 5000, polling: 50 })
+      .then(() => true, () => false);
+    if (started) return;
+    if (attempt === 3) throw new Error('the level does not start after three taps on start');
+  }
 }
 
 // A point on the canvas as fractions of its size, in page CSS pixels.
