@@ -32,18 +32,16 @@ test: build
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do $$b; done
 
-# Each fuzz target for FUZZ_SECONDS (default 60) from its seed corpus in fuzz/corpus/<name>;
-# new inputs go to build/fuzz/corpus-<name>, crashes to build/fuzz/crash-<name>-*.
+# Each fuzz target (clang, libFuzzer, ASan and UBSan, built in FUZZ_BUILD) from its seed corpus
+# in fuzz/corpus/<name>, FUZZ_JOBS at a time: FUZZ_SECONDS each (default 60), or FUZZ_RUNS
+# executions each when set. A finding fails the run (fuzz/README.md).
 FUZZ_SECONDS ?= 60
+FUZZ_JOBS ?= 2
+FUZZ_BUILD ?= build/fuzz
 fuzz: deps
-	@CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSWELL_FUZZ=ON >/dev/null
-	@cmake --build build/fuzz --target fuzzers
-	@set -e; for f in build/fuzz/fuzz/fuzz_*; do \
-	  n=$$(basename $$f); n=$${n#fuzz_}; mkdir -p build/fuzz/corpus-$$n; \
-	  echo "== $$n ($(FUZZ_SECONDS) s)"; \
-	  $$f -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 -artifact_prefix=build/fuzz/crash-$$n- \
-	      build/fuzz/corpus-$$n fuzz/corpus/$$n 2>&1 | grep -E "stat::number_of_executed_units|ERROR|SUMMARY|Done"; \
-	done
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSWELL_FUZZ=ON $(FUZZ_CMAKE_FLAGS) >/dev/null
+	@cmake --build $(FUZZ_BUILD) --target fuzzers
+	@FUZZ_JOBS=$(FUZZ_JOBS) FUZZ_BUILD=$(FUZZ_BUILD) fuzz/run.sh $(if $(FUZZ_RUNS),-runs=$(FUZZ_RUNS),-max_total_time=$(FUZZ_SECONDS))
 
 # The web page (emscripten, WebGL 2) in build/web/site; `make serve` serves it, gzip-compressed,
 # on 127.0.0.1:8000 (WEB_HOST=0.0.0.0 for a phone on the local network: see the README).

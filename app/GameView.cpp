@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/HeadlessRunner.h"
+#include "platform/device/AppFocus.h"
 #include "platform/ads/LocalAdNetwork.h"
 #include "platform/backend/gl/AdOverlayLayer.h"
 #include "platform/core/Time.h"
@@ -55,6 +56,8 @@ void GameView::SetPointer(bool held, float x, float y) {
 void GameView::SetFocused(bool focused) {
     if (focused == focused_) return;
     focused_ = focused;
+    // First the game (its pause overlay keeps a race stopped after the focus comes back).
+    AppFocus::Set(focused);
     if (!focused) {
         scaleBeforePause_ = Time::TimeScale();
         Time::SetTimeScale(0);

@@ -1,5 +1,7 @@
 #include "app/HeadlessRunner.h"
 
+#include "app/StopSignal.h"
+
 #include <cstdio>
 #include <ostream>
 
@@ -73,7 +75,7 @@ LevelResult GameSession::PlayLevel(SurferBot& bot, float maxSeconds, const Thumb
     if (onStart) onStart();
     const double start = Time::Now();
     bool crossed = false;
-    while (lc && !lc->outcomeApplied() && Time::Now() - start < maxSeconds) {
+    while (lc && !lc->outcomeApplied() && Time::Now() - start < maxSeconds && !StopRequested()) {
         const bool planned = bot.Decide(loop.frameSeconds);
         loop.SetPointer(thumb ? thumb(planned, loop.frameSeconds) : planned, kThumbX, kThumbY);
         loop.Step();
@@ -136,8 +138,10 @@ std::vector<LevelResult> RunHeadless(const RunnerOptions& options, std::ostream&
         out << "swell: the level scene did not come up\n";
         return results;
     }
-    for (int i = 0; i < options.levels; ++i) {
-        results.push_back(session.PlayLevel(bot));
+    for (int i = 0; i < options.levels && !StopRequested(); ++i) {
+        LevelResult result = session.PlayLevel(bot);
+        if (StopRequested()) break;   // a level cut short by a stop signal is not a result
+        results.push_back(result);
         out << FormatLevelLine(results.back()) << '\n' << std::flush;
         if (i + 1 < options.levels && !session.Continue()) {
             out << "swell: the next level did not come up\n";

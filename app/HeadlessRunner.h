@@ -61,6 +61,8 @@ std::string FormatSummary(const std::vector<LevelResult>& results);
 
 // Plays `options.levels` levels, printing one line per level and a summary to `out`. The
 // store and the analytics sink are the caller's (Store::Use, TelemetryManager::UseSdk).
+// A stop signal (StopSignal.h) ends the run after the current frame, without a line for the
+// level it cut short.
 std::vector<LevelResult> RunHeadless(const RunnerOptions& options, std::ostream& out);
 
 }  // namespace swell

@@ -1,5 +1,7 @@
 #include "app/ScreenshotApp.h"
 
+#include "feedback/HitFeedback.h"
+
 #include <algorithm>
 #include <ostream>
 
@@ -22,6 +24,8 @@ constexpr float kThumbX01 = 0.5f, kThumbY01 = 0.6f;
 constexpr float kMenuPauseSeconds = 0.6f;
 // The end panel has come in and settled this long after the outcome.
 constexpr float kEndPanelSeconds = 1.5f;
+// The hit's jolt and flash are at their height a few frames after it.
+constexpr int kAfterHitFrames = 4;
 
 bool IsShown(GameSession& session, const char* name) {
     GameObject* obj = session.runtime.scene.FindObjectByName(name);
@@ -62,7 +66,7 @@ bool RenderLevelFrame(const ScreenshotOptions& options, ScreenshotResult& result
         }
         // A person looks at the menu first, and agrees to the consent pop-up when it comes up.
         for (int i = int(kMenuPauseSeconds / dt); i > 0; --i) step();
-        if (IsShown(session, "ConsentPopup")) {
+        if (IsShown(session, "ConsentPopup") && !options.leaveConsent) {
             session.TapObject("AcceptButton");
             for (int i = int(kMenuPauseSeconds / dt); i > 0; --i) step();
         }
@@ -75,14 +79,25 @@ bool RenderLevelFrame(const ScreenshotOptions& options, ScreenshotResult& result
             bot.BeginLevel(session.runtime.scene);
             Ref<LevelController> lc = LevelController::Self();
             int endFrames = int(kEndPanelSeconds / dt);
-            for (int i = 1; i < options.frames && endFrames > 0; ++i) {
+            HitFeedback* hits = options.afterHit ? session.runtime.scene.FindComponentInScene<HitFeedback>() : nullptr;
+            int afterHitFrames = kAfterHitFrames;
+            for (int i = 1; i < options.frames && endFrames > 0 && afterHitFrames > 0; ++i) {
                 const bool playing = lc && !lc->outcomeApplied();
                 view.SetPointer(playing && bot.Decide(dt), thumbX, thumbY);
                 step();
                 if (!playing) --endFrames;
+                if (hits && hits->hits() > 0) --afterHitFrames;
             }
             view.SetPointer(false, thumbX, thumbY);
             result.levelEnded = lc && lc->outcomeApplied();
+        }
+        for (int i = int(options.waitSeconds / dt); i > 0; --i) step();
+        if (!options.tap.empty()) {
+            if (!session.TapObject(options.tap)) {
+                error = "no control '" + options.tap + "' shown to tap";
+                return false;
+            }
+            step();   // what the tap opened has had its first frame
         }
         // The kept frame; drawn twice so the stats overlay shows this frame's own numbers.
         view.SetDrawing(true);
@@ -96,6 +111,11 @@ bool RenderLevelFrame(const ScreenshotOptions& options, ScreenshotResult& result
         result.image = context->ReadPixels();
         context->EndFrame();
         ok = true;
+    }
+    services.Close();
+    if (ok && !services.NotSaved().empty()) {
+        error = "not saved: " + services.NotSaved();
+        return false;
     }
     return ok;
 }

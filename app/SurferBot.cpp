@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "content/LevelCreator.h"
+#include "content/ObstaclesInPlay.h"
 #include "content/Pool.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/Collider.h"
@@ -79,24 +80,15 @@ void SurferBot::Look(float speed, Plan& plan, float& target) {
     const Bounds* threat = nullptr;
     Bounds nearest{};
     float nearestX = 1e9f;
-    for (const Ref<Pool>& poolRef : creator->ObstacleTemplate) {
-        Pool* pool = poolRef.Get();
-        Transform* parent = pool ? pool->Parent() : nullptr;
-        if (!parent) continue;
-        for (Transform* t : parent->children()) {
-            GameObject& o = t->gameObject();
-            if (!o.activeInHierarchy() || o.destroyPending() || !o.CompareTag("Obstacle")) continue;
-            auto* box = o.GetComponent<BoxCollider>();
-            if (!box) continue;
-            const Bounds b = box->WorldBounds();
-            if (b.max.x < me.min.x || b.min.x - me.max.x > reach || !OverlapsLane(b, me)) continue;
-            if (b.min.x >= nearestX) continue;
-            if (!Judge(o, 1.0f - form_.missChance)) continue;
-            nearest = b;
-            nearestX = b.min.x;
-            threat = &nearest;
-        }
-    }
+    ForEachObstacleInPlay(*creator, [&](GameObject& o, BoxCollider& box) {
+        const Bounds b = box.WorldBounds();
+        if (b.max.x < me.min.x || b.min.x - me.max.x > reach || !OverlapsLane(b, me)) return true;
+        if (b.min.x >= nearestX || !Judge(o, 1.0f - form_.missChance)) return true;
+        nearest = b;
+        nearestX = b.min.x;
+        threat = &nearest;
+        return true;
+    });
     if (threat) {
         const float below = threat->min.y - tall - form_.margin;   // feet at most here to pass under
         const float above = threat->max.y + form_.margin;           // feet at least here to pass over

@@ -1,3 +1,4 @@
+#include "app/AudioOutput.h"
 #include "app/WindowApp.h"
 
 #define GLFW_INCLUDE_NONE
@@ -5,7 +6,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <ostream>
 #include <thread>
 
@@ -13,6 +13,7 @@
 #include "app/GameServices.h"
 #include "app/GameView.h"
 #include "app/HeadlessRunner.h"
+#include "app/StopSignal.h"
 #include "platform/device/Application.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/store/KeyValueStore.h"
@@ -24,14 +25,10 @@ namespace {
 // GLFW calls back with the window only; the view it drives hangs off the window's user pointer.
 struct WindowState {
     GameView* view = nullptr;
+    GameServices* services = nullptr;
     GLFWwindow* window = nullptr;
     bool held = false;
 };
-
-// Ctrl+C or a kill ends the game like closing its window: the loop stops and the progress
-// store and the analytics buffer are written before the process goes.
-volatile std::sig_atomic_t g_stopRequested = 0;
-void OnStopSignal(int) { g_stopRequested = 1; }
 
 WindowState* StateOf(GLFWwindow* w) { return static_cast<WindowState*>(glfwGetWindowUserPointer(w)); }
 
@@ -69,6 +66,8 @@ void OnFocus(GLFWwindow* w, int focused) {
     if (!s) return;
     s->held = s->held && focused;
     s->view->SetFocused(focused == GLFW_TRUE);
+    // A phone may end an app that lost its focus without another word: write out now.
+    if (!focused) s->services->Flush();
 }
 
 void OnFramebufferSize(GLFWwindow* w, int width, int height) {
@@ -97,10 +96,15 @@ int RunWindow(const WindowOptions& options, std::ostream& err) {
     GameServices services;
     std::string error;
     const std::string dataDir = options.dataDir.empty() ? DefaultDataFolder() : options.dataDir;
-    if (!services.Open({.dataDir = dataDir, .ads = true}, error)) {
+    if (dataDir.empty())
+        err << "swell: there is no per-user data folder (XDG_DATA_HOME and HOME are unset or not absolute paths): "
+               "this game's progress will not be saved; give --data DIR to keep it\n";
+    if (!services.Open({.dataDir = dataDir, .ads = true, .nowhereToSave = dataDir.empty()}, error)) {
         err << "swell: " << error << "\n";
-        return 1;
+        return services.FolderInUse() ? 0 : 1;   // the game is already open: nothing went wrong
     }
+    AudioOutput audio;
+    audio.OpenDevice();
     auto context = gl::GlContext::Create({.kind = gl::GlContextKind::Window, .width = options.width,
                                           .height = options.height, .title = "swell", .samples = options.samples},
                                          error);
@@ -116,7 +120,7 @@ int RunWindow(const WindowOptions& options, std::ostream& err) {
             return 1;
         }
         view.SetStatsVisible(options.stats);
-        WindowState state{.view = &view, .window = context->Window()};
+        WindowState state{.view = &view, .services = &services, .window = context->Window()};
         GLFWwindow* w = state.window;
         glfwSetWindowUserPointer(w, &state);
         glfwSetMouseButtonCallback(w, OnMouseButton);
@@ -129,10 +133,8 @@ int RunWindow(const WindowOptions& options, std::ostream& err) {
         using Clock = std::chrono::steady_clock;
         Clock::time_point last = Clock::now();
         int vsync = -1;
-        g_stopRequested = 0;
-        auto previousInt = std::signal(SIGINT, OnStopSignal);
-        auto previousTerm = std::signal(SIGTERM, OnStopSignal);
-        for (int frame = 0; !context->ShouldClose() && !g_stopRequested && (options.frames <= 0 || frame < options.frames);
+        WatchStopSignals();
+        for (int frame = 0; !context->ShouldClose() && !StopRequested() && (options.frames <= 0 || frame < options.frames);
              ++frame) {
             // The game asks for a frame rate and vsync (60 fps without vsync): honour both.
             if (Application::VSyncCount() != vsync) {
@@ -152,13 +154,13 @@ int RunWindow(const WindowOptions& options, std::ostream& err) {
                 std::this_thread::sleep_until(now + std::chrono::duration_cast<Clock::duration>(budget));
             }
         }
-        std::signal(SIGINT, previousInt);
-        std::signal(SIGTERM, previousTerm);
         glfwSetWindowUserPointer(w, nullptr);
     }
     context.reset();
     services.Close();
-    return 0;
+    if (services.NotSaved().empty()) return 0;
+    err << "swell: not saved: " << services.NotSaved() << "\n";
+    return 1;
 }
 
 }  // namespace swell

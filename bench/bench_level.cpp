@@ -6,9 +6,12 @@
 // Counters: median_ns (median frame), p99_ns, allocs_per_frame and alloc_frames (frames with
 // any allocation) after the first second, frames (per level); of the allocations after the
 // first second, race_allocs_per_frame while no racer has crossed the finish and
-// end_allocs_per_level from the crossing frame on (finish effects, the beach, the outcome).
+// end_allocs_per_level from the crossing frame on (finish effects, the beach, the outcome);
+// reload_allocs_per_level over the end panel and the scene reload that follows (not timed).
+// Sound plays on the null audio backend; voices_per_level counts the voices it started.
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -16,6 +19,8 @@
 #include "app/HeadlessRunner.h"
 #include "bench/AllocationCounter.h"
 #include "monetization/TelemetryManager.h"
+#include "platform/audio/AudioEngine.h"
+#include "platform/audio/NullAudioBackend.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
@@ -32,9 +37,13 @@ void BM_LevelFrame(benchmark::State& state) {
     KeyValueStore store;   // in memory: a level end saves without touching the disk
     Store::Use(&store);
     TelemetryManager::UseSdk(nullptr);
+    auto backend = std::make_unique<NullAudioBackend>();
+    NullAudioBackend& voices = *backend;
+    AudioEngine audio(std::move(backend));
+    Audio::Use(&audio);
     std::vector<double> frameNs;
     long long allocations = 0, measuredFrames = 0, allocFrames = 0, levelFrames = 0;
-    long long raceAllocations = 0, raceFrames = 0, endAllocations = 0;
+    long long raceAllocations = 0, raceFrames = 0, endAllocations = 0, reloadAllocations = 0;
     uint64_t seed = 1;
     for (auto _ : state) {
         state.PauseTiming();
@@ -72,6 +81,13 @@ void BM_LevelFrame(benchmark::State& state) {
                 }
             }
         }
+        state.PauseTiming();
+        const long long beforeReload = bench::Allocations();
+        session.loop.SetPointer(false);   // the thumb lifts, as after a race, so the panel takes the tap
+        session.loop.Step();
+        if (!session.Continue()) state.SkipWithError("the next level did not come up");
+        reloadAllocations += bench::Allocations() - beforeReload;
+        state.ResumeTiming();
     }
     std::sort(frameNs.begin(), frameNs.end());
     const double n = double(frameNs.size());
@@ -82,6 +98,9 @@ void BM_LevelFrame(benchmark::State& state) {
     state.counters["frames"] = double(levelFrames) / double(state.iterations());
     state.counters["race_allocs_per_frame"] = raceFrames ? double(raceAllocations) / double(raceFrames) : 0;
     state.counters["end_allocs_per_level"] = double(endAllocations) / double(state.iterations());
+    state.counters["voices_per_level"] = double(voices.starts) / double(state.iterations());
+    Audio::Use(nullptr);
+    state.counters["reload_allocs_per_level"] = double(reloadAllocations) / double(state.iterations());
     Store::Use(nullptr);
 }
 BENCHMARK(BM_LevelFrame)->Iterations(5)->Unit(benchmark::kMillisecond);

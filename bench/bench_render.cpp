@@ -1,12 +1,17 @@
 // Frame time of the full level drawn offscreen at 720 x 1280 (EGL surfaceless; llvmpipe on
-// a machine without a GPU), with the bot racing. The target is under 8 ms per frame.
+// a machine without a GPU), with the bot racing. The target is 6 ms per frame (median).
 // - BM_RenderLevelFrame: one game frame per iteration, simulation and drawing, finished
-//   with glFinish so the rasteriser's work is counted; 300 frames from the start tap.
+//   with glFinish so the rasteriser's work is counted; 1,000 frames from the start tap.
 // - BM_SimulateLevelFrame: the same frames without drawing, to tell the two apart.
-// Counters: median_ms and p90_ms over the 300 frames, draw_calls (max per frame).
+// Counters: median_ms and p90_ms of the wall time over the frames; cpu_median_ms, the
+// process's CPU time per frame (every llvmpipe thread included: on a shared machine it
+// counts the work, not the waiting for a core); draw_calls (max and median per frame).
+// llvmpipe's threads: LP_NUM_THREADS (0 draws on the calling thread). Run it pinned, e.g.
+//   LP_NUM_THREADS=0 taskset -c 12 bench_render --benchmark_filter=Render
 // No multisampling, as on a phone at this resolution.
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -24,7 +29,19 @@ using namespace swell;
 
 namespace {
 
-constexpr int kFrames = 300;
+constexpr int kFrames = 1000;
+
+double ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
 
 void RunLevelFrames(benchmark::State& state, bool draw) {
     GameServices services;
@@ -41,7 +58,7 @@ void RunLevelFrames(benchmark::State& state, bool draw) {
     LevelController::ResetForTests();
     Random::Seed(1);
     SurferBot bot(1);
-    std::vector<double> ms;
+    std::vector<double> ms, cpuMs, calls;
     int drawCalls = 0;
     {
         GameSession session;
@@ -60,22 +77,29 @@ void RunLevelFrames(benchmark::State& state, bool draw) {
         for (auto _ : state) {
             view.SetPointer(bot.Decide(dt), 360, 760);
             const auto t0 = std::chrono::steady_clock::now();
+            const double c0 = ProcessCpuSeconds();
             view.Step(dt);
             if (draw) glFinish();
             const auto t1 = std::chrono::steady_clock::now();
+            cpuMs.push_back((ProcessCpuSeconds() - c0) * 1000.0);
             context->EndFrame();
             const double seconds = std::chrono::duration<double>(t1 - t0).count();
             state.SetIterationTime(seconds);
             ms.push_back(seconds * 1000.0);
             if (draw) drawCalls = std::max(drawCalls, view.LastFrameStats().drawCalls);
+            if (draw) calls.push_back(view.LastFrameStats().drawCalls);
         }
     }
     std::sort(ms.begin(), ms.end());
     if (!ms.empty()) {
         state.counters["median_ms"] = ms[ms.size() / 2];
         state.counters["p90_ms"] = ms[ms.size() * 9 / 10];
+        state.counters["cpu_median_ms"] = Median(cpuMs);
     }
-    if (draw) state.counters["draw_calls"] = drawCalls;
+    if (draw) {
+        state.counters["draw_calls"] = drawCalls;
+        state.counters["draw_calls_median"] = Median(calls);
+    }
     context.reset();
     services.Close();
     LevelController::ResetForTests();

@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include "content/LevelCreator.h"
-#include "content/Pool.h"
+#include "content/ObstaclesInPlay.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
 #include "platform/ui/Text.h"
@@ -53,23 +52,14 @@ void NearMissCue::OnLateUpdate() {
     watched_.Reset();
 
     // The next obstacle in the lane whose front the rider has reached.
-    for (const Ref<Pool>& poolRef : lc->ObstacleTemplate) {
-        Pool* pool = poolRef.Get();
-        Transform* parent = pool ? pool->Parent() : nullptr;
-        if (!parent) continue;
-        for (Transform* t : parent->children()) {
-            GameObject& o = t->gameObject();
-            if (!o.activeInHierarchy() || o.destroyPending() || !o.CompareTag("Obstacle")) continue;
-            auto* obstacle = o.GetComponent<BoxCollider>();
-            if (!obstacle) continue;
-            const Bounds b = obstacle->WorldBounds();
-            if (b.min.x > me.max.x || b.max.x < me.min.x || !SameLane(b, me)) continue;
-            watched_ = o;
-            closest_ = Clearance(me, b);
-            hitPeriod_ = ch->ObstacleTimePeriod();
-            return;
-        }
-    }
+    ForEachObstacleInPlay(*lc, [&](GameObject& o, BoxCollider& obstacle) {
+        const Bounds b = obstacle.WorldBounds();
+        if (b.min.x > me.max.x || b.max.x < me.min.x || !SameLane(b, me)) return true;
+        watched_ = o;
+        closest_ = Clearance(me, b);
+        hitPeriod_ = ch->ObstacleTimePeriod();
+        return false;
+    });
 }
 
 }  // namespace swell

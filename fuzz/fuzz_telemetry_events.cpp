@@ -13,6 +13,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto registry = ParseTelemetryRegistry(std::string(AsText(data, size)), "telemetry_events.json");
     Check(registry != nullptr, "no registry");
     Check(registry->eventNames.size() == registry->eventParameters.size(), "names and parameters not parallel");
-    CheckErrorLines(log, "telemetry_events.json", 1);
+    CheckErrorLines(log, "telemetry_events.json", 2);   // one line per field at fault: debug, events
     return 0;
 }

@@ -1,6 +1,6 @@
 // The analytics registry's parameter splitting and pairing. The input is a parameter entry:
 // - the split matches a plain reference (pieces between spaces, empty and all-white pieces
-//   dropped; a tab inside a piece stays);
+//   dropped, each trimmed of white space and no-break spaces; a tab inside a piece stays);
 // - an event declared with that entry and given as many values reports exactly those names
 //   paired with the values in order; one value more or less reports nothing and gives the
 //   wrong-count error line.
@@ -19,10 +19,18 @@ namespace {
 std::vector<std::string> ReferenceSplit(std::string_view entry) {
     std::vector<std::string> out;
     std::string piece;
+    auto white = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
     auto flush = [&] {
-        bool white = true;
-        for (char c : piece) white = white && (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f');
-        if (!white) out.push_back(piece);
+        // Trimmed of ASCII white space and no-break spaces (C2 A0) at both ends.
+        size_t b = 0, e = piece.size();
+        for (bool more = true; more;) {
+            more = false;
+            if (b < e && white(piece[b])) { ++b; more = true; }
+            else if (e - b >= 2 && piece.compare(b, 2, "\xC2\xA0") == 0) { b += 2; more = true; }
+            else if (b < e && white(piece[e - 1])) { --e; more = true; }
+            else if (e - b >= 2 && piece.compare(e - 2, 2, "\xC2\xA0") == 0) { e -= 2; more = true; }
+        }
+        if (e > b) out.push_back(piece.substr(b, e - b));
         piece.clear();
     };
     for (char c : entry) {

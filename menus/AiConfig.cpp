@@ -1,54 +1,60 @@
 #include "menus/AiConfig.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "platform/core/JsonField.h"
 #include "platform/core/Log.h"
+#include "platform/core/TextFile.h"
 
 namespace swell {
 
 namespace {
 
-// A non-empty list of strings, or an error line and the built-in list.
-void ReadNames(const nlohmann::json& root, const char* field, std::vector<std::string>& out,
-               const std::string& origin) {
-    auto it = root.find(field);
-    if (it == root.end()) return;
+// A name tag shows one name and one flag: a list longer than this is a mistake in the file.
+constexpr size_t kMostNames = 1000;
+constexpr size_t kLongestName = 64;
+
+// A non-empty list of non-empty strings, or an error line and the built-in list.
+void ReadNames(JsonFields& fields, const char* field, std::vector<std::string>& out) {
+    const nlohmann::json* list = fields.Find(field);
+    if (!list) return;
     std::vector<std::string> names;
-    bool ok = it->is_array() && !it->empty();
-    for (size_t i = 0; ok && i < it->size(); ++i) {
-        ok = (*it)[i].is_string() && !(*it)[i].get_ref<const std::string&>().empty();
-        if (ok) names.push_back((*it)[i].get<std::string>());
+    bool ok = list->is_array() && !list->empty() && list->size() <= kMostNames;
+    for (size_t i = 0; ok && i < list->size(); ++i) {
+        const nlohmann::json& name = (*list)[i];
+        ok = name.is_string() && !name.get_ref<const std::string&>().empty() &&
+             name.get_ref<const std::string&>().size() <= kLongestName;
+        if (ok) names.push_back(name.get<std::string>());
     }
     if (ok) out = std::move(names);
     else
-        Log::Error("AiConfig: " + origin + ": '" + field + "' must be a non-empty list of names; using the built-in list");
+        fields.Complain(field, "must be a list of 1 to " + std::to_string(kMostNames) + " names of 1 to " +
+                                   std::to_string(kLongestName) + " characters; using the built-in list");
 }
 
 }  // namespace
 
 std::shared_ptr<const AiConfig> ParseAiConfig(const std::string& text, const std::string& origin) {
     auto config = std::make_shared<AiConfig>();
-    nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
-        Log::Error("AiConfig: " + origin + ": not a JSON object; using the built-in names and flags");
+    nlohmann::json root;
+    std::string error;
+    if (!ParseJsonObject(text, root, error)) {
+        Log::Error("AiConfig: " + origin + ": " + error + "; using the built-in names and flags");
         return config;
     }
-    ReadNames(root, "namesAi", config->namesAi, origin);
-    ReadNames(root, "flagCountry", config->flagCountry, origin);
+    JsonFields fields(root, "AiConfig: " + origin);
+    ReadNames(fields, "namesAi", config->namesAi);
+    ReadNames(fields, "flagCountry", config->flagCountry);
     return config;
 }
 
 std::shared_ptr<const AiConfig> LoadAiConfig(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Log::Error("AiConfig: can't read " + path + "; using the built-in names and flags");
+    std::string text, error;
+    if (ReadTextFile(path, text, error) != TextFileStatus::Read) {
+        Log::Error("AiConfig: " + error + "; using the built-in names and flags");
         return std::make_shared<AiConfig>();
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseAiConfig(text.str(), path);
+    return ParseAiConfig(text, path);
 }
 
 }  // namespace swell

@@ -1,8 +1,8 @@
 // Names and country flags for the computer racers' name tags (assets/ai_config.json):
 //   { "namesAi": ["Kai", ...], "flagCountry": ["flag_br", ...] }
-// Flags are sprite names. A missing or malformed file, or a field of the wrong type, is one
-// error line naming the file and the field; that field keeps its built-in list, so a tag
-// always has a name and a flag to draw.
+// Flags are sprite names. A missing or malformed file, or a field that is not a list of 1 to
+// 1000 names of 1 to 64 characters, is one error line naming the file and the field; that field
+// keeps its built-in list, so a tag always has a name and a flag to draw.
 #pragma once
 #include <memory>
 #include <string>

@@ -8,6 +8,7 @@
 #include "race/GameManager.h"
 #include "race/GameStats.h"
 #include "race/LevelController.h"
+#include "race/SaturatingInt.h"
 #include "racers/HumanController.h"
 
 namespace swell {
@@ -27,6 +28,14 @@ void SetActive(const std::vector<Ref<GameObject>>& looks, size_t i, bool on) {
 void ShowLook(const std::vector<Ref<GameObject>>& looks, size_t shown) {
     SetActive(looks, 1 - shown, false);
     SetActive(looks, shown, true);
+}
+
+// The shop of the running scene: the one that asked for an ad, or, once that one has gone
+// with its scene, the next level's.
+MainMenuController* LiveShop(const Ref<MainMenuController>& asked) {
+    if (MainMenuController* shop = asked.Get()) return shop;
+    Scene* scene = Scene::Current();
+    return scene ? scene->FindComponentInScene<MainMenuController>() : nullptr;
 }
 
 HumanController* PlayerRacer() {
@@ -82,14 +91,17 @@ Routine MainMenuController::InvokeDelay(float delaySeconds) {
     updateCostJump();
 }
 
+int MainMenuController::SpeedPrice() { return SaturatingAdd(SaturatingMul(20, GameStats::SpeedLevel()), 35); }
+int MainMenuController::JumpPrice() { return SaturatingAdd(SaturatingMul(20, GameStats::JumpLevel()), 40); }
+
 void MainMenuController::Refresh() {
-    _speedUpCost = 20 * GameStats::SpeedLevel() + 35;
-    _jumpUpCost = 20 * GameStats::JumpLevel() + 40;
+    _speedUpCost = SpeedPrice();
+    _jumpUpCost = JumpPrice();
     SetText(Coins, std::to_string(GameStats::Coins()));
     SetText(SpeedUpCost, std::to_string(_speedUpCost));
     SetText(JumpUpCost, std::to_string(_jumpUpCost));
-    SetText(SpeedUpLevel, "Lv." + std::to_string(GameStats::SpeedLevel() + 1));
-    SetText(JumpUpLevel, "Lv." + std::to_string(GameStats::JumpLevel() + 1));
+    SetText(SpeedUpLevel, "Lv." + std::to_string(SaturatingAdd(GameStats::SpeedLevel(), 1)));
+    SetText(JumpUpLevel, "Lv." + std::to_string(SaturatingAdd(GameStats::JumpLevel(), 1)));
 }
 
 void MainMenuController::updateCostSpeed() {
@@ -105,12 +117,12 @@ void MainMenuController::updateCostJump() {
 void MainMenuController::BuySpeedUp() {
     if (upgradeSpeedAds) {
         ShowRewarded("upgrade_Speed", [shop = Ref<MainMenuController>(this)] { OnSpeedRewarded(shop); });
-    } else if (GameStats::Coins() >= _speedUpCost) {
-        GameStats::SetCoins(GameStats::Coins() - _speedUpCost);
-        GameStats::SetSpeedLevel(GameStats::SpeedLevel() + 1);
-        if (HumanController* racer = PlayerRacer()) racer->bonusSpeed += 1;
+    } else if (_speedUpCost == SpeedPrice() && GameStats::BuySpeedLevel(_speedUpCost)) {
+        // Charged only at the price on the label; a label gone stale is redrawn below instead.
+        if (HumanController* racer = PlayerRacer()) racer->bonusSpeed = SaturatingAdd(racer->bonusSpeed, 1);
         updateCostSpeed();
         Report("buy_upgrade_speed");
+        OnUpgradeBoughtHandler.Raise();
     }
     updateCostSpeed();
     updateCostJump();
@@ -120,12 +132,11 @@ void MainMenuController::BuySpeedUp() {
 void MainMenuController::BuyJumpUp() {
     if (upgradeJumpAds) {
         ShowRewarded("upgrade_Jump", [shop = Ref<MainMenuController>(this)] { OnJumpRewarded(shop); });
-    } else if (GameStats::Coins() >= _jumpUpCost) {
-        GameStats::SetCoins(GameStats::Coins() - _jumpUpCost);
-        GameStats::SetJumpLevel(GameStats::JumpLevel() + 1);
-        if (HumanController* racer = PlayerRacer()) racer->bonusHeihgtWave += 1;
+    } else if (_jumpUpCost == JumpPrice() && GameStats::BuyJumpLevel(_jumpUpCost)) {
+        if (HumanController* racer = PlayerRacer()) racer->bonusHeihgtWave = SaturatingAdd(racer->bonusHeihgtWave, 1);
         updateCostJump();
         Report("buy_upgrade_jump");
+        OnUpgradeBoughtHandler.Raise();
     }
     updateCostJump();
     updateCostSpeed();
@@ -138,7 +149,7 @@ void MainMenuController::OnSpeedRewarded(Ref<MainMenuController> shop) {
     LevelController::watchRewarded = true;
     upgradeSpeedAds = false;
     GameManager::GetRewarded();
-    if (MainMenuController* s = shop.Get()) s->updateCostSpeed();
+    if (MainMenuController* s = LiveShop(shop)) s->updateCostSpeed();
 }
 
 void MainMenuController::OnJumpRewarded(Ref<MainMenuController> shop) {
@@ -147,7 +158,7 @@ void MainMenuController::OnJumpRewarded(Ref<MainMenuController> shop) {
     LevelController::watchRewarded = true;
     upgradeJumpAds = false;
     GameManager::GetRewarded();
-    if (MainMenuController* s = shop.Get()) s->updateCostJump();
+    if (MainMenuController* s = LiveShop(shop)) s->updateCostJump();
 }
 
 void MainMenuController::RestartData() {

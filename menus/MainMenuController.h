@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 
@@ -45,12 +46,16 @@ public:
     static inline bool upgradeSpeedAds = false;  // the Speed button buys with an advertisement
     static inline bool upgradeJumpAds = false;
     static inline bool watchRewarded = false;    // an upgrade was paid by an ad since the last level end
+    static inline Event<> OnUpgradeBoughtHandler;  // after an upgrade was paid with coins
 
     // Bound to the buttons.
     void BuySpeedUp();
     void BuyJumpUp();
     // Recomputes both prices and rewrites the five texts.
     void Refresh();
+    // The price of the next level from the stored levels (saturating at the int range).
+    static int SpeedPrice();
+    static int JumpPrice();
     // Purse and both upgrade levels back to 0 (level index and wear-off counters kept).
     void RestartData();
 

@@ -3,13 +3,16 @@
 #include <map>
 
 #include "menus/AiNames.h"
+#include "menus/ButtonBinding.h"
 #include "menus/FpsCounter.h"
 #include "menus/GDRPChecker.h"
 #include "menus/GDRPMenu.h"
 #include "menus/MainMenuController.h"
+#include "menus/MenuPalette.h"
 #include "menus/MediationDebuggerOpen.h"
 #include "menus/OpenGDRPButton.h"
 #include "menus/ScreenResolution.h"
+#include "menus/SettingsMenus.h"
 #include "menus/UpgradeGain.h"
 #include "monetization/AdNetworkManager.h"
 #include "monetization/AdTelemetryConnector.h"
@@ -25,30 +28,10 @@ namespace swell {
 
 namespace {
 
-const Color kInk = Color::Hex(0x17324D);
-const Color kCard = Color::Hex(0xFFFFFF, 0.95f);
-const Color kDim = Color(0.05f, 0.1f, 0.18f, 0.7f);
-const Color kGold = Color::Hex(0xFFB400);
-const Color kSpeed = Color::Hex(0xFF6A3D);
-const Color kJump = Color::Hex(0x2F80ED);
-const Color kAd = Color::Hex(0x7B4DFF);
-const Color kGo = Color::Hex(0x2ECC71);
+using namespace menu_palette;
 
-// A button's action through a reference that reads as none once the target is gone.
-template <class C>
-void Bind(Button& button, C& target, void (C::*action)()) {
-    Ref<C> ref(target);
-    button.onClick.Add([ref, action] {
-        if (C* c = ref.Get()) (c->*action)();
-    });
-}
 
-void BindHide(Button& button, GameObject& obj) {
-    Ref<GameObject> ref(obj);
-    button.onClick.Add([ref] {
-        if (GameObject* o = ref.Get()) o->SetActive(false);
-    });
-}
+void BindHide(Button& button, GameObject& obj) { BindShow(button, obj, false); }
 
 // An icon with a label to its right, centred together in a row node.
 struct IconRow {
@@ -236,15 +219,18 @@ std::shared_ptr<const AiConfig> CurrentAiConfig() {
 
 void BuildLevelMenus(Scene& scene, const LevelMenuParts& parts) {
     if (parts.persistent && parts.telemetry) AddAdComponents(*parts.persistent, *parts.telemetry);
+    GameObject* consentPopup = nullptr;
     if (parts.menuPanel) {
         BuildShopMenu(scene, *parts.menuPanel, parts.coinCounter);
-        BuildConsentPopup(scene, *parts.menuPanel);
+        consentPopup = BuildConsentPopup(scene, *parts.menuPanel).popup;
     }
     if (parts.fiveTimesButton) DressFiveTimesButton(scene, *parts.fiveTimesButton);
     if (parts.canvas) {
         BuildRivalNameTag(scene, *parts.canvas, CurrentAiConfig());
         BuildFpsCounter(scene, *parts.canvas);
         BuildDebuggerElement(scene, *parts.canvas);
+        BuildPauseOverlay(scene, *parts.canvas);
+        if (parts.menuPanel) BuildSettingsPanel(scene, *parts.canvas, *parts.menuPanel, consentPopup);
     }
     GameObject& device = parts.deviceObject ? *parts.deviceObject : scene.CreateObject("Device");
     device.AddComponent<ScreenResolution>();

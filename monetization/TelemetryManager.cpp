@@ -21,10 +21,19 @@ std::string ValueText(const EventValue& v) {
     return std::get<std::string>(v);
 }
 
-bool IsAllWhite(std::string_view piece) {
-    for (char c : piece)
-        if (c != ' ' && c != '\t' && c != '\n' && c != '\r' && c != '\v' && c != '\f') return false;
-    return true;
+// The white space trimmed off every parameter name: ASCII white space and the no-break space
+// (U+00A0, C2 A0 in UTF-8), which editors slip into authored text.
+constexpr std::string_view kNoBreakSpace = "\xC2\xA0";
+bool IsAsciiWhite(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+
+std::string_view TrimWhite(std::string_view piece) {
+    for (;;) {
+        if (!piece.empty() && IsAsciiWhite(piece.front())) piece.remove_prefix(1);
+        else if (piece.substr(0, 2) == kNoBreakSpace) piece.remove_prefix(2);
+        else if (!piece.empty() && IsAsciiWhite(piece.back())) piece.remove_suffix(1);
+        else if (piece.size() >= 2 && piece.substr(piece.size() - 2) == kNoBreakSpace) piece.remove_suffix(2);
+        else return piece;
+    }
 }
 
 }  // namespace
@@ -35,8 +44,8 @@ std::vector<std::string> TelemetryManager::SplitParameters(std::string_view entr
     while (start <= entry.size()) {
         size_t end = entry.find(' ', start);
         if (end == std::string_view::npos) end = entry.size();
-        std::string_view piece = entry.substr(start, end - start);
-        if (!piece.empty() && !IsAllWhite(piece)) names.emplace_back(piece);
+        std::string_view piece = TrimWhite(entry.substr(start, end - start));
+        if (!piece.empty()) names.emplace_back(piece);
         start = end + 1;
     }
     return names;

@@ -11,6 +11,7 @@ void CoinController::AddCoin(GameObject& coin) {
         if (counted.id == coin.GetId()) return;
     ++Coins;
     eatenCoins.emplace_back(coin);
+    OnCoinCountedHandler.Raise();
 }
 
 void CoinController::ResetForTests() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 
@@ -20,6 +21,7 @@ public:
     // are never reused, so a destroyed coin can never be mistaken for a later one.
     static inline std::vector<Ref<GameObject>> eatenCoins;
     static inline int Coins = 0;   // the level's coin count
+    static inline Event<> OnCoinCountedHandler;   // after each coin counted
 
     // Counts a coin once per coin object, whatever its size.
     static void AddCoin(GameObject& coin);

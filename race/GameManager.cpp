@@ -3,6 +3,7 @@
 #include "platform/core/Scene.h"
 #include "race/CoinController.h"
 #include "race/GameStats.h"
+#include "race/SaturatingInt.h"
 #include "racers/HumanController.h"
 
 namespace swell {
@@ -21,17 +22,17 @@ HumanController* PlayerRacer() {
 
 void GameManager::GetRewarded() {
     if (Getx5) {
-        GameStats::SetCoins(GameStats::Coins() + 4 * CoinController::Coins);
+        GameStats::AddCoins(SaturatingMul(4, CoinController::Coins));
         Getx5 = false;
     }
     if (upSpeed) {
-        GameStats::SetSpeedLevel(GameStats::SpeedLevel() + 1);
-        if (HumanController* racer = PlayerRacer()) racer->bonusSpeed += 1;
+        GameStats::SetSpeedLevel(SaturatingAdd(GameStats::SpeedLevel(), 1));
+        if (HumanController* racer = PlayerRacer()) racer->bonusSpeed = SaturatingAdd(racer->bonusSpeed, 1);
         upSpeed = false;
     }
     if (upJump) {
-        GameStats::SetJumpLevel(GameStats::JumpLevel() + 1);
-        if (HumanController* racer = PlayerRacer()) racer->bonusHeihgtWave += 1;
+        GameStats::SetJumpLevel(SaturatingAdd(GameStats::JumpLevel(), 1));
+        if (HumanController* racer = PlayerRacer()) racer->bonusHeihgtWave = SaturatingAdd(racer->bonusHeihgtWave, 1);
         upJump = false;
     }
 }

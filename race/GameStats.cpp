@@ -1,13 +1,14 @@
 #include "race/GameStats.h"
 
 #include "platform/store/KeyValueStore.h"
+#include "race/SaturatingInt.h"
 
 namespace swell {
 
 void GameStats::Init() {
-    _coins = Store::GetInt("Coins", 0);
-    _speedLevel = Store::GetInt("SpeedLevel", 0);
-    _jumpLevel = Store::GetInt("JumpLevel", 0);
+    _coins = NonNegative(Store::GetInt("Coins", 0));
+    _speedLevel = NonNegative(Store::GetInt("SpeedLevel", 0));
+    _jumpLevel = NonNegative(Store::GetInt("JumpLevel", 0));
     _currentLvl = Store::GetInt("Level", 0);
     loaded_ = true;
 }
@@ -22,6 +23,22 @@ void GameStats::Write(int& field, const char* key, int value) {
     Store::SetInt(key, value);
     Store::Save();
 }
+
+bool GameStats::Buy(int& level, const char* key, int price) {
+    EnsureLoaded();
+    if (_coins < price) return false;
+    _coins -= price;
+    level = SaturatingAdd(level, 1);
+    Store::SetInt("Coins", _coins);
+    Store::SetInt(key, level);
+    Store::Save();
+    return true;
+}
+
+bool GameStats::BuySpeedLevel(int price) { return Buy(_speedLevel, "SpeedLevel", price); }
+bool GameStats::BuyJumpLevel(int price) { return Buy(_jumpLevel, "JumpLevel", price); }
+int GameStats::LevelNumber() { return SaturatingAdd(CurrentLvl(), 1); }
+void GameStats::AddCoins(int amount) { SetCoins(SaturatingAdd(Coins(), amount)); }
 
 int GameStats::CurrentLvl() { EnsureLoaded(); return _currentLvl; }
 void GameStats::SetCurrentLvl(int value) { Write(_currentLvl, "Level", value); }

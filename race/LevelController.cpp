@@ -16,6 +16,7 @@
 #include "race/CoinController.h"
 #include "race/GameManager.h"
 #include "race/GameStats.h"
+#include "race/SaturatingInt.h"
 #include "racers/AiController.h"
 #include "racers/CameraController.h"
 #include "racers/HumanController.h"
@@ -64,7 +65,7 @@ PlayerController* LevelController::GetOther(const PlayerController* ctr) const {
 
 void LevelController::OnCreate() {
     _self = this;
-    const int n = GameStats::CurrentLvl() + 1;
+    const int n = GameStats::LevelNumber();
     SetText(LevelText, "Level " + std::to_string(n));
     if (Finish && LevelGeneration) {
         const float a = Random::Range(LevelGeneration->minDisLevel, LevelGeneration->maxDisLevel);
@@ -91,9 +92,9 @@ void LevelController::OnStart() {
     WatchInterseitial = true;
     Application::SetVSyncCount(0);
     Application::SetTargetFrameRate(60);
-    const int n = GameStats::CurrentLvl() + 1;
+    const int n = GameStats::LevelNumber();
     SetText(progressTxtLvl, std::to_string(n));
-    SetText(progressTxtLvlNext, std::to_string(n + 1));
+    SetText(progressTxtLvlNext, std::to_string(SaturatingAdd(n, 1)));
 }
 
 Routine LevelController::SendEvents() {
@@ -110,13 +111,14 @@ Routine LevelController::SendEvents() {
 
 void LevelController::StartLevel() {
     // Without an analytics registry the level still starts.
-    Report("level_started", {GameStats::CurrentLvl() + 1});
+    Report("level_started", {GameStats::LevelNumber()});
     SetActive(MenuPanel, false);
     GameStarted = true;
     SetActive(progressBarObj, true);
     SetActive(butStart, false);
-    const int minusJump = Store::GetInt("MinusBonusJump", 0);
-    const int minusSpeed = Store::GetInt("MinusBonusSpeed", 0);
+    OnLevelStartedHandler.Raise();
+    const int minusJump = NonNegative(Store::GetInt("MinusBonusJump", 0));
+    const int minusSpeed = NonNegative(Store::GetInt("MinusBonusSpeed", 0));
     for (const Ref<PlayerController>& r : PlayerControllers)
         if (PlayerController* p = r.Get()) {
             p->nonVisualBonusJump = minusJump;
@@ -136,6 +138,7 @@ void LevelController::OnUpdate() {
         if (own->transform.position().x > finish->position().x) {
             playerIsWin = &own->transform == Player.Get();
             gameOver = true;
+            OnFinishCrossedHandler.Raise(*playerIsWin);
             EndGame();
             InvokeEndGameState(10);
         }
@@ -189,6 +192,7 @@ void LevelController::ApplyOutcome() {
     outcomeApplied_ = true;
     if (*playerIsWin) Win();
     else Lose();
+    OnOutcomeHandler.Raise(*playerIsWin);
 }
 
 void LevelController::DisableControlOnEndGame() {
@@ -214,15 +218,15 @@ void LevelController::DisableControlOnEndGame() {
 }
 
 void LevelController::Win() {
-    GameStats::SetCurrentLvl(GameStats::CurrentLvl() + 1);
+    GameStats::SetCurrentLvl(GameStats::LevelNumber());
     OnLevelEnds();
     SetActive(WinPanel, true);
     // One more won level wears one more bought level off, never more than were bought.
-    const int speed = Store::GetInt("SpeedLevel", 0);
-    const int minusSpeed = Store::GetInt("MinusBonusSpeed", 0);
+    const int speed = NonNegative(Store::GetInt("SpeedLevel", 0));
+    const int minusSpeed = NonNegative(Store::GetInt("MinusBonusSpeed", 0));
     if (speed > minusSpeed) Store::SetInt("MinusBonusSpeed", minusSpeed + 1);
-    const int jump = Store::GetInt("JumpLevel", 0);
-    const int minusJump = Store::GetInt("MinusBonusJump", 0);
+    const int jump = NonNegative(Store::GetInt("JumpLevel", 0));
+    const int minusJump = NonNegative(Store::GetInt("MinusBonusJump", 0));
     if (jump > minusJump) Store::SetInt("MinusBonusJump", minusJump + 1);
 }
 
@@ -237,7 +241,7 @@ void LevelController::OnLevelEnds() {
     if (GameObject* cleaner = Cleaner.Get()) Destroy(*cleaner);
     _progress = 1;
     Report(playerIsWin.value_or(false) ? "level_completed" : "level_failed", {GameStats::CurrentLvl()});
-    GameStats::SetCoins(GameStats::Coins() + CoinController::Coins);
+    GameStats::AddCoins(CoinController::Coins);
     const std::string coins = std::to_string(CoinController::Coins);
     SetText(LowCoinsButton, coins);
     SetText(CoinsToLose, coins);

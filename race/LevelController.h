@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 #include "race/LevelGenerationConfig.h"
@@ -39,6 +40,12 @@ public:
     static inline bool watchRewarded = false;      // a rewarded ad was asked for since the last load
     // The racer registry in registration order; racers add themselves on their first frame.
     static inline std::vector<Ref<PlayerController>> PlayerControllers;
+
+    // Level events: the start tap, the first racer past the finish (true: the player), and
+    // the outcome applied (true: a win).
+    static inline Event<> OnLevelStartedHandler;
+    static inline Event<bool> OnFinishCrossedHandler;
+    static inline Event<bool> OnOutcomeHandler;
 
     static LevelController* Self() { return _self.Get(); }
     static void AddPlayerController(PlayerController* racer);

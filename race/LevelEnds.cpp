@@ -10,7 +10,7 @@ namespace swell {
 
 void LevelEnds::OnStart() {
     int v = GameStats::CurrentLvl();
-    if (Lose) v += 1;
+    if (Lose) v = GameStats::LevelNumber();
     if (auto* text = GetComponent<Text>()) text->text = "LEVEL " + std::to_string(v);
 }
 

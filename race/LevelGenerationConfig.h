@@ -6,8 +6,8 @@
 namespace swell {
 
 struct LevelGenerationConfig {
-    std::vector<float> ObstacleHeights;  // kept for the asset's shape; no code reads it
-    std::vector<float> ObstacleZ;        // kept for the asset's shape; no code reads it
+    std::vector<float> ObstacleHeights{6, 17, 28};  // kept for the asset's shape; no code reads it
+    std::vector<float> ObstacleZ{-1, 20, 10};       // kept for the asset's shape; no code reads it
     float CoinsHeihgt = 6;               // base height of coin arcs; each arc adds 0..20
     float minDisLevel = 3300;            // lower bound of the level's base length, course units
     float maxDisLevel = 3900;            // upper bound of the level's base length

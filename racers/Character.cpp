@@ -37,6 +37,7 @@ void Character::OnObstacle(GameObject& obstacle) {
     racer->_waveHeight -= lost;
     racer->ChangeMinusObstacle();
     if (PlayerController* other = PlayerController::GetOther(racer)) other->ChangePlusObstacle();
+    OnObstacleHitHandler.Raise(gameObject());
     if (GameObject* tpl = effectObstacle.Get()) {
         Vector3 at = Model ? Model->transform.position() : transform().position();
         bool kept = false;

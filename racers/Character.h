@@ -8,6 +8,7 @@
 // later). With `effectPrewarm` copies made on the first frame, play allocates nothing.
 #pragma once
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/Ref.h"
 #include "platform/math/Vector3.h"
 #include "racers/EffectCopies.h"
@@ -29,6 +30,9 @@ public:
 
     // Seconds of the scaled clock since the last obstacle hit (the clock itself before any).
     float ObstacleTimePeriod() const;
+
+    // After each obstacle hit, with the racer's own object.
+    static inline Event<GameObject&> OnObstacleHitHandler;
 
     void OnObstacle(GameObject& obstacle);
     void OnCoin(GameObject& coin);

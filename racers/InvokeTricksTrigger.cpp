@@ -12,7 +12,9 @@ void InvokeTricksTrigger::OnTriggerEnter(Collider& other) {
     AnimatorEvent* tricks = o.GetComponent<AnimatorEvent>();
     if (!tricks)
         if (Transform* child = o.transform.GetChild(0)) tricks = child->gameObject().GetComponent<AnimatorEvent>();
-    if (tricks) tricks->InvokeTrick();
+    if (!tricks) return;
+    tricks->InvokeTrick();
+    OnTrickHandler.Raise(o);
 }
 
 }  // namespace swell

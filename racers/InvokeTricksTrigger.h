@@ -2,11 +2,15 @@
 // trick through the `AnimatorEvent` on its object or, failing that, on its first child.
 #pragma once
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 
 namespace swell {
 
 class InvokeTricksTrigger final : public Behaviour<InvokeTricksTrigger> {
 public:
+    // When a racer starts a trick, with the racer's object.
+    static inline Event<GameObject&> OnTrickHandler;
+
     void OnTriggerEnter(Collider& other) override;
 };
 

@@ -19,9 +19,11 @@ private:
     float _waveHeight = 30.0f;
 };
 
-// Reads {"WaveHeight": f, "WaveUpingSpeed": f, "obstacleHeightWave": f} from `path`.
-// A missing file, malformed JSON or a field of the wrong type logs one error line naming
-// the file (and the field) and gives the defaults for what could not be read.
+// Reads {"WaveHeight": f, "WaveUpingSpeed": f, "obstacleHeightWave": f} from `path`
+// (WaveHeight 1 to 100, WaveUpingSpeed 1 to 200, obstacleHeightWave 0 to 100).
+// A missing file or malformed JSON logs one error line naming the file; a field of the wrong
+// type or out of range one line naming the file, the field, the value and the range. What could
+// not be read keeps its default.
 std::shared_ptr<const PhysicsParametersConfig> LoadPhysicsParametersConfig(const std::string& path);
 // The same from JSON text; `origin` names the source in the error line.
 std::shared_ptr<const PhysicsParametersConfig> ParsePhysicsParametersConfig(const std::string& text,

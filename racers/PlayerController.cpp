@@ -10,6 +10,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/store/KeyValueStore.h"
 #include "race/LevelController.h"
+#include "race/SaturatingInt.h"
 #include "racers/Character.h"
 #include "racers/ColumnController.h"
 
@@ -31,8 +32,8 @@ void PlayerController::OnStart() {
     if (particleBubble) particleBubble->SetEmission(false);
     LevelController::AddPlayerController(this);
     _character = Player ? Player->GetComponent<Character>() : nullptr;
-    int speed = Store::GetInt("SpeedLevel", 0);
-    int jump = Store::GetInt("JumpLevel", 0);
+    const int speed = NonNegative(Store::GetInt("SpeedLevel", 0));
+    const int jump = NonNegative(Store::GetInt("JumpLevel", 0));
     bonusSpeed = speed == 0 ? 1 : speed;
     bonusHeihgtWave = jump == 0 ? 1 : jump;
 }
@@ -172,9 +173,10 @@ void PlayerController::EvaluateCrown(const Transform& reference) {
     if (endLevel || !IsCanChangedCrown()) return;
     float gap = reference.position().x - transform().position().x;
     if (GameObject* crown = Crown.Get()) {
-        if (gap < 0 && !crown->activeSelf())
+        if (gap < 0 && !crown->activeSelf()) {
             crown->SetActive(true);
-        else if (gap > 0 && crown->activeSelf())
+            OnCrownGainedHandler.Raise(*this);
+        } else if (gap > 0 && crown->activeSelf())
             crown->SetActive(false);
     }
     crownChangeTimer = float(Time::UnscaledNow());

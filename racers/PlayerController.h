@@ -10,6 +10,7 @@
 // - Before play starts (`LevelController::GameStarted` false) the climb and descent steps do
 //   nothing; the per-frame step still eases the speed and moves the racer.
 #pragma once
+#include <cstdint>
 #include <memory>
 
 #include "platform/core/Component.h"
@@ -59,6 +60,9 @@ public:
     Subscription AddOnWaveRunUpHandler(std::function<void()> cb) { return OnWaveRunUpHandler.Add(std::move(cb)); }
     void RemoveOnWaveRunUpHandler(Subscription s) { OnWaveRunUpHandler.Remove(s); }
 
+    // When a racer's crown comes up (it took the lead).
+    static inline Event<PlayerController&> OnCrownGainedHandler;
+
     // Steering for one frame, frame time in seconds.
     virtual void Control(float dt) = 0;
 
@@ -74,13 +78,26 @@ public:
     float MinCharacterSpeed() const { return _minCharacterSpeed; }
     void SetMinCharacterSpeed(float v) { _minCharacterSpeed = v; }
 
-    // The effective upgrade values.
-    int SpeedBonus() const { return bonusSpeed - nonVisualBonusSpeed; }
-    int JumpBonus() const { return bonusHeihgtWave - nonVisualBonusJump; }
+    // The effective upgrade values: the level less what has worn off, never below the 1 that
+    // a player who never bought anything rides with (an upgrade wears off back to the start,
+    // not below it; the stored levels and counters are kept as they are).
+    int SpeedBonus() const { return EffectiveBonus(bonusSpeed, nonVisualBonusSpeed); }
+    int JumpBonus() const { return EffectiveBonus(bonusHeihgtWave, nonVisualBonusJump); }
+    static int EffectiveBonus(int level, int wornOff) {
+        const int64_t left = int64_t(level) - int64_t(wornOff);
+        return left < 1 ? 1 : left > INT32_MAX ? INT32_MAX : int(left);
+    }
 
     // The current window bounds, offsets from the target's x (for tests and the debug view).
     float MinusDeltaDistance() const { return minusDeltaDistance; }
     float PlusDeltaDistance() const { return plusDeltaDistance; }
+    // What the bounds ease toward (last redraw), and the obstacle shifts returning to 0.
+    float MinusTargetDeltaDistance() const { return minusTargetDeltaDistance; }
+    float PlusTargetDeltaDistance() const { return plusTargetDeltaDistance; }
+    float MinusObstacleDeltaDistance() const { return minusObstacleDeltaDistance; }
+    float PlusObstacleDeltaDistance() const { return plusObstacleDeltaDistance; }
+    // The end-of-level shift of both bounds (0 during the race).
+    float EndDelta() const { return globalDelta; }
 
     void OnStart() override;
     void OnUpdate() override;

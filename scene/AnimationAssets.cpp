@@ -1,12 +1,12 @@
 #include "scene/AnimationAssets.h"
 
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/JsonField.h"
 #include "platform/core/Log.h"
+#include "platform/core/TextFile.h"
 #include "scene/LevelAssets.h"
 
 namespace swell {
@@ -25,21 +25,41 @@ Loaded& Current() {
     return loaded;
 }
 
-// Reads a field of the expected kind; a wrong kind throws with the field's name.
-template <class T>
-T Field(const json& j, const char* key, T fallback, bool (json::*is)() const noexcept, const std::string& where) {
-    auto it = j.find(key);
-    if (it == j.end()) return fallback;
-    if (!((*it).*is)()) throw std::runtime_error(where + "." + key);
-    return it->get<T>();
+// The ranges the surfers' tricks can use: a clip of up to a minute, a lift of up to 100 units,
+// turns of up to ten full turns. A number outside them, a field of the wrong kind or a broken
+// structure (a state without a name, a link to no state, keys out of time order) refuses the
+// whole file: half a state machine would leave a surfer stuck in a trick.
+constexpr float kLongestClipSeconds = 60;
+constexpr float kFarthestOffset = 100;
+constexpr float kLargestTurnDegrees = 3600;
+constexpr int kLargestParameter = 1000;
+
+// A field at fault; its text is a whole error line (file, field, value, range).
+struct FieldFault : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct Reader {
+    std::string origin;   // "assets: <path>", the start of every error line
+
+    JsonFields Fields(const json& j, const std::string& where) const {
+        return JsonFields::Refusing(j, origin, where.empty() ? where : where + ".");
+    }
+};
+
+void Check(const JsonFields& f) {
+    if (!f.FirstError().empty()) throw FieldFault(f.FirstError());
 }
 
-Vector3 Vec(const json& j, const char* key, const std::string& where) {
-    auto it = j.find(key);
-    if (it == j.end()) return {};
-    if (!it->is_array() || it->size() != 3 || !(*it)[0].is_number() || !(*it)[1].is_number() || !(*it)[2].is_number())
-        throw std::runtime_error(where + "." + key);
-    return {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
+std::string Text(JsonFields& f, const char* key, std::string fallback = {}) {
+    f.Read(key, fallback, 128);
+    return fallback;
+}
+
+Vector3 Vec(JsonFields& f, const char* key, float limit) {
+    float v[3] = {0, 0, 0};
+    f.Read(key, v, -limit, limit);
+    return {v[0], v[1], v[2]};
 }
 
 const json& Array(const json& j, const char* key, const std::string& where) {
@@ -50,11 +70,13 @@ const json& Array(const json& j, const char* key, const std::string& where) {
     return *it;
 }
 
-ClipTrack ReadTrack(const json& j, const std::string& where) {
+ClipTrack ReadTrack(const Reader& r, const json& j, const std::string& where) {
     if (!j.is_object()) throw std::runtime_error(where);
+    JsonFields f = r.Fields(j, where);
     ClipTrack t;
-    t.node = Field<std::string>(j, "node", "", &json::is_string, where);
-    t.additive = Field<bool>(j, "additive", false, &json::is_boolean, where);
+    t.node = Text(f, "node");
+    f.Read("additive", t.additive);
+    Check(f);
     const json& channels = Array(j, "channels", where);
     if (!channels.empty()) {
         t.position = t.rotation = false;
@@ -69,85 +91,106 @@ ClipTrack ReadTrack(const json& j, const std::string& where) {
     for (size_t i = 0; i < keys.size(); ++i) {
         const std::string at = where + ".keys[" + std::to_string(i) + "]";
         if (!keys[i].is_object()) throw std::runtime_error(at);
-        Keyframe k;
-        k.time = Field<float>(keys[i], "t", 0, &json::is_number, at);
-        k.position = Vec(keys[i], "p", at);
-        k.eulerDegrees = Vec(keys[i], "r", at);
-        if (k.time < last) throw std::runtime_error(at + ".t (keys must be in time order)");
-        last = k.time;
-        t.keys.push_back(k);
+        JsonFields k = r.Fields(keys[i], at);
+        Keyframe key;
+        k.Read("t", key.time, 0, kLongestClipSeconds);
+        key.position = Vec(k, "p", kFarthestOffset);
+        key.eulerDegrees = Vec(k, "r", kLargestTurnDegrees);
+        Check(k);
+        if (key.time < last) throw std::runtime_error(at + ".t (keys must be in time order)");
+        last = key.time;
+        t.keys.push_back(key);
     }
     return t;
 }
 
-AnimatorState ReadState(const json& j, const std::string& where) {
+AnimatorState ReadState(const Reader& r, const json& j, const std::string& where) {
     if (!j.is_object()) throw std::runtime_error(where);
+    JsonFields f = r.Fields(j, where);
     AnimatorState s;
-    s.name = Field<std::string>(j, "name", "", &json::is_string, where);
+    s.name = Text(f, "name");
     if (s.name.empty()) throw std::runtime_error(where + ".name");
-    s.exitTo = Field<std::string>(j, "exitTo", "", &json::is_string, where);
+    s.exitTo = Text(f, "exitTo");
     s.clip.name = s.name;
-    s.clip.duration = Field<float>(j, "duration", 1, &json::is_number, where);
-    s.clip.loop = Field<bool>(j, "loop", false, &json::is_boolean, where);
+    s.clip.duration = 1;
+    f.Read("duration", s.clip.duration, 0.01f, kLongestClipSeconds);
+    s.clip.loop = false;
+    f.Read("loop", s.clip.loop);
+    Check(f);
     const json& tracks = Array(j, "tracks", where);
     for (size_t i = 0; i < tracks.size(); ++i)
-        s.clip.tracks.push_back(ReadTrack(tracks[i], where + ".tracks[" + std::to_string(i) + "]"));
+        s.clip.tracks.push_back(ReadTrack(r, tracks[i], where + ".tracks[" + std::to_string(i) + "]"));
     const json& events = Array(j, "events", where);
     for (size_t i = 0; i < events.size(); ++i) {
         const std::string at = where + ".events[" + std::to_string(i) + "]";
         if (!events[i].is_object()) throw std::runtime_error(at);
-        AnimationEventDef e;
-        e.time = Field<float>(events[i], "t", 0, &json::is_number, at);
-        e.function = Field<std::string>(events[i], "function", "", &json::is_string, at);
-        s.clip.events.push_back(std::move(e));
+        JsonFields e = r.Fields(events[i], at);
+        AnimationEventDef event;
+        event.time = 0;
+        e.Read("t", event.time, 0, kLongestClipSeconds);
+        event.function = Text(e, "function");
+        Check(e);
+        s.clip.events.push_back(std::move(event));
     }
     return s;
 }
 
-AnimatorTransition ReadTransition(const json& j, const std::string& where) {
+AnimatorTransition ReadTransition(const Reader& r, const json& j, const std::string& where) {
     if (!j.is_object()) throw std::runtime_error(where);
+    JsonFields f = r.Fields(j, where);
     AnimatorTransition t;
-    t.from = Field<std::string>(j, "from", "", &json::is_string, where);
-    t.to = Field<std::string>(j, "to", "", &json::is_string, where);
+    t.from = Text(f, "from");
+    t.to = Text(f, "to");
+    Check(f);
     const json& conditions = Array(j, "conditions", where);
     for (size_t i = 0; i < conditions.size(); ++i) {
         const std::string at = where + ".conditions[" + std::to_string(i) + "]";
         const json& c = conditions[i];
         if (!c.is_object()) throw std::runtime_error(at);
+        JsonFields cf = r.Fields(c, at);
         AnimatorCondition cond;
         if (c.contains("trigger")) {
-            cond.parameter = Field<std::string>(c, "trigger", "", &json::is_string, at);
+            cond.parameter = Text(cf, "trigger");
         } else {
             cond.isTrigger = false;
-            cond.parameter = Field<std::string>(c, "int", "", &json::is_string, at);
-            cond.equals = Field<int>(c, "equals", 0, &json::is_number_integer, at);
+            cond.parameter = Text(cf, "int");
+            cond.equals = 0;
+            cf.Read("equals", cond.equals, -kLargestParameter, kLargestParameter);
         }
+        Check(cf);
         if (cond.parameter.empty()) throw std::runtime_error(at);
         t.conditions.push_back(std::move(cond));
     }
     return t;
 }
 
-std::shared_ptr<AnimatorController> ReadController(const json& j) {
+std::shared_ptr<AnimatorController> ReadController(const Reader& r, const json& j) {
     auto c = std::make_shared<AnimatorController>();
-    c->defaultState = Field<std::string>(j, "defaultState", "", &json::is_string, "animations");
+    JsonFields top = r.Fields(j, "");
+    c->defaultState = Text(top, "defaultState");
+    Check(top);
     const json& params = Array(j, "parameters", "animations");
     for (size_t i = 0; i < params.size(); ++i) {
         const std::string at = "parameters[" + std::to_string(i) + "]";
         if (!params[i].is_object()) throw std::runtime_error(at);
+        JsonFields f = r.Fields(params[i], at);
         AnimatorParameter p;
-        p.name = Field<std::string>(params[i], "name", "", &json::is_string, at);
-        const std::string type = Field<std::string>(params[i], "type", "int", &json::is_string, at);
+        p.name = Text(f, "name");
+        const std::string type = Text(f, "type", "int");
+        Check(f);
         if (p.name.empty() || (type != "int" && type != "trigger")) throw std::runtime_error(at);
         p.isTrigger = type == "trigger";
-        p.defaultValue = Field<int>(params[i], "default", 0, &json::is_number_integer, at);
+        p.defaultValue = 0;
+        f.Read("default", p.defaultValue, -kLargestParameter, kLargestParameter);
+        Check(f);
         c->parameters.push_back(std::move(p));
     }
     const json& states = Array(j, "states", "animations");
-    for (size_t i = 0; i < states.size(); ++i) c->states.push_back(ReadState(states[i], "states[" + std::to_string(i) + "]"));
+    for (size_t i = 0; i < states.size(); ++i)
+        c->states.push_back(ReadState(r, states[i], "states[" + std::to_string(i) + "]"));
     const json& transitions = Array(j, "transitions", "animations");
     for (size_t i = 0; i < transitions.size(); ++i)
-        c->transitions.push_back(ReadTransition(transitions[i], "transitions[" + std::to_string(i) + "]"));
+        c->transitions.push_back(ReadTransition(r, transitions[i], "transitions[" + std::to_string(i) + "]"));
     // Every name a state machine follows must be a state.
     if (!c->Find(c->defaultState)) throw std::runtime_error("defaultState (no such state)");
     for (const AnimatorState& s : c->states)
@@ -176,13 +219,17 @@ std::shared_ptr<const AnimatorController> SurferAnimatorSkeleton() {
 }
 
 std::shared_ptr<const AnimatorController> ParseAnimatorController(const std::string& text, const std::string& origin) {
-    json j = json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        Log::Error("assets: " + origin + ": not a JSON object, using still surfers");
+    json j;
+    std::string error;
+    if (!ParseJsonObject(text, j, error)) {
+        Log::Error("assets: " + origin + ": " + error + ", using still surfers");
         return SurferAnimatorSkeleton();
     }
     try {
-        return ReadController(j);
+        return ReadController(Reader{"assets: " + origin}, j);
+    } catch (const FieldFault& e) {
+        Log::Error(std::string(e.what()) + "; using still surfers");
+        return SurferAnimatorSkeleton();
     } catch (const std::exception& e) {
         Log::Error("assets: " + origin + ": bad '" + e.what() + "', using still surfers");
         return SurferAnimatorSkeleton();
@@ -195,15 +242,13 @@ std::shared_ptr<const AnimatorController> SurferAnimations() {
     if (c.controller && (c.directory.empty() || c.directory == AssetDirectory())) return c.controller;
     c.directory = AssetDirectory();
     const std::string path = c.directory + "/animations.json";
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Log::Error("assets: can't read " + path + ", using still surfers");
+    std::string text, error;
+    if (ReadTextFile(path, text, error) != TextFileStatus::Read) {
+        Log::Error("assets: " + error + ", using still surfers");
         c.controller = SurferAnimatorSkeleton();
         return c.controller;
     }
-    std::ostringstream s;
-    s << in.rdbuf();
-    c.controller = ParseAnimatorController(s.str(), path);
+    c.controller = ParseAnimatorController(text, path);
     return c.controller;
 }
 

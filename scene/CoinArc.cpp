@@ -35,8 +35,13 @@ void CoinArc::OnEnable() {
         coins[i] = *coin;
     }
     passed_ = false;
+    passerXAtStep_ = -1e30f;
     for (Ref<GameObject>& c : coins)
         if (GameObject* coin = c.Get(); coin && !coin->activeSelf()) coin->SetActive(true);
+}
+
+void CoinArc::OnFixedUpdate() {
+    if (const Transform* p = passer_.Get()) passerXAtStep_ = p->position().x;
 }
 
 void CoinArc::OnLateUpdate() {
@@ -47,7 +52,9 @@ void CoinArc::OnLateUpdate() {
     if (!p) return;
     float lastX = slots.front().x;
     for (const Vector3& slot : slots) lastX = std::max(lastX, slot.x);
-    if (p->position().x - (transform().position().x + lastX) <= hideBehind) return;
+    const float arcEndX = transform().position().x + lastX;
+    if (p->position().x - arcEndX <= hideBehind) return;
+    if (passerXAtStep_ <= arcEndX) return;   // the step that sweeps the surfer's move past the coins is still to come
     passed_ = true;
     for (Ref<GameObject>& c : coins)
         if (GameObject* coin = c.Get(); coin && !coin->destroyPending()) coin->SetActive(false);

@@ -5,7 +5,9 @@
 // is empty. Every arc in play is whole.
 // Once the player's surfer is `hideBehind` past an arc, its coins left uncollected are hidden:
 // they can no longer be had, and between the follow camera and the surfer they would crowd
-// the view. A copy handed out again shows them again.
+// the view. A copy handed out again shows them again. They are hidden only once a physics
+// step has seen the surfer past the arc: a long frame that carries the surfer through the
+// arc still collects the coins on its path (trigger detection follows the whole move).
 #pragma once
 #include <vector>
 
@@ -27,6 +29,7 @@ public:
     int CoinsPresent() const;
     bool passed() const { return passed_; }
     void OnEnable() override;
+    void OnFixedUpdate() override;
     void OnLateUpdate() override;
 
 private:
@@ -34,6 +37,7 @@ private:
 
     Ref<Transform> passer_;              // the player's surfer, found on first use
     bool passed_ = false;
+    float passerXAtStep_ = -1e30f;       // the surfer's x when the last physics step began
 };
 
 }  // namespace swell

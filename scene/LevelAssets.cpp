@@ -1,11 +1,10 @@
 #include "scene/LevelAssets.h"
 
-#include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
 
+#include "platform/core/JsonField.h"
 #include "platform/core/Log.h"
+#include "platform/core/TextFile.h"
 
 #ifndef SWELL_ASSET_DIR
 #define SWELL_ASSET_DIR "assets"
@@ -17,74 +16,27 @@ namespace {
 
 using nlohmann::json;
 
-// Reads fields of one JSON object into typed values; wrong types keep the default and are
-// gathered into one error line per file.
-class FieldReader {
-public:
-    FieldReader(const json& object, std::string origin) : j_(object), origin_(std::move(origin)) {}
-    ~FieldReader() {
-        if (!bad_.empty()) Log::Error("assets: " + origin_ + ": wrong type for " + bad_ + ", using the default");
-    }
-    void Read(const char* key, float& out) { Get(key, out, &json::is_number); }
-    void Read(const char* key, int& out) { Get(key, out, &json::is_number_integer); }
-    void Read(const char* key, bool& out) { Get(key, out, &json::is_boolean); }
-    void Read(const char* key, std::string& out) { Get(key, out, &json::is_string); }
-    void Read(const char* key, std::vector<float>& out) {
-        auto it = j_.find(key);
-        if (it == j_.end()) return;
-        std::vector<float> values;
-        bool ok = it->is_array();
-        if (ok)
-            for (const json& v : *it) {
-                if (!v.is_number()) { ok = false; break; }
-                values.push_back(v.get<float>());
-            }
-        if (ok) out = std::move(values);
-        else Bad(key);
-    }
-    void Read(const char* key, Vector3& out) {
-        auto it = j_.find(key);
-        if (it == j_.end()) return;
-        if (it->is_array() && it->size() == 3 && (*it)[0].is_number() && (*it)[1].is_number() && (*it)[2].is_number())
-            out = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
-        else Bad(key);
-    }
-    void Bad(const std::string& key) { bad_ += (bad_.empty() ? "'" : ", '") + key + "'"; }
-    const std::string& origin() const { return origin_; }
-
-private:
-    template <class T>
-    void Get(const char* key, T& out, bool (json::*is)() const noexcept) {
-        auto it = j_.find(key);
-        if (it == j_.end()) return;
-        if ((*it.*is)()) out = it->get<T>();
-        else Bad(key);
-    }
-    const json& j_;
-    std::string origin_;
-    std::string bad_;
-};
-
 // Parses `text` as a JSON object; logs and returns a null json otherwise.
 json ParseObject(const std::string& text, const std::string& origin) {
-    json j = json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        Log::Error("assets: " + origin + ": not a JSON object, using the defaults");
-        return json();
-    }
+    json j;
+    std::string error;
+    if (!ParseJsonObject(text, j, error)) Log::Error("assets: " + origin + ": " + error + ", using the defaults");
     return j;
 }
 
-bool ReadText(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Log::Error("assets: can't read " + path + ", using the defaults");
-        return false;
+// A text the game reads once at start; a missing or unreadable file is one line and the defaults.
+std::string ReadAsset(const std::string& path) {
+    std::string text, error;
+    if (ReadTextFile(path, text, error) != TextFileStatus::Read) {
+        Log::Error("assets: " + error + ", using the defaults");
+        return "{}";
     }
-    std::ostringstream s;
-    s << in.rdbuf();
-    text = s.str();
-    return true;
+    return text;
+}
+
+void ReadVector(JsonFields& r, const char* key, Vector3& out, float min, float max) {
+    float v[3] = {out.x, out.y, out.z};
+    if (r.Read(key, v, min, max)) out = {v[0], v[1], v[2]};
 }
 
 bool ParseShape(const std::string& name, ObstacleShape& out) {
@@ -93,6 +45,15 @@ bool ParseShape(const std::string& name, ObstacleShape& out) {
     else if (name == "beam") out = ObstacleShape::Beam;
     else return false;
     return true;
+}
+
+std::string ShapeName(ObstacleShape shape) {
+    switch (shape) {
+        case ObstacleShape::Float: return "float";
+        case ObstacleShape::Beam: return "beam";
+        case ObstacleShape::Pillar: break;
+    }
+    return "pillar";
 }
 
 TelemetryRegistryDef DefaultRegistry() {
@@ -122,17 +83,27 @@ std::string& Directory() {
 
 }  // namespace
 
+// The ranges below are what the game can use; every shipped value lies well inside them
+// (assets/README.md gives the reasons).
 std::shared_ptr<const LevelGenerationConfig> ParseLevelGenerationConfig(const std::string& text, const std::string& origin) {
     auto c = std::make_shared<LevelGenerationConfig>();
     json j = ParseObject(text, origin);
     if (j.is_null()) return c;
-    FieldReader r(j, origin);
-    r.Read("ObstacleHeights", c->ObstacleHeights);
-    r.Read("ObstacleZ", c->ObstacleZ);
-    r.Read("CoinsHeihgt", c->CoinsHeihgt);
-    r.Read("minDisLevel", c->minDisLevel);
-    r.Read("maxDisLevel", c->maxDisLevel);
-    r.Read("addDistancePer10Level", c->addDistancePer10Level);
+    JsonFields r(j, "assets: " + origin);
+    r.Read("ObstacleHeights", c->ObstacleHeights, 0, 100, 16);
+    r.Read("ObstacleZ", c->ObstacleZ, -100, 100, 16);
+    r.Read("CoinsHeihgt", c->CoinsHeihgt, 0, 100);
+    const LevelGenerationConfig defaults;
+    r.Read("minDisLevel", c->minDisLevel, 500, 20000);
+    r.Read("maxDisLevel", c->maxDisLevel, 500, 20000);
+    r.Read("addDistancePer10Level", c->addDistancePer10Level, 0, 1000);
+    if (c->minDisLevel > c->maxDisLevel) {
+        r.Complain("maxDisLevel", FormatNumber(c->maxDisLevel) + " is below minDisLevel " + FormatNumber(c->minDisLevel) +
+                                      "; using " + FormatNumber(defaults.minDisLevel) + " to " +
+                                      FormatNumber(defaults.maxDisLevel));
+        c->minDisLevel = defaults.minDisLevel;
+        c->maxDisLevel = defaults.maxDisLevel;
+    }
     return c;
 }
 
@@ -140,49 +111,67 @@ std::shared_ptr<const LevelSceneConfig> ParseLevelSceneConfig(const std::string&
     auto c = std::make_shared<LevelSceneConfig>();
     json j = ParseObject(text, origin);
     if (j.is_null()) return c;
-    FieldReader r(j, origin);
-    r.Read("playerLaneZ", c->playerLaneZ);
-    r.Read("rivalLaneZ", c->rivalLaneZ);
-    r.Read("safeZone", c->safeZone);
-    r.Read("secondWaveZOffset", c->secondWaveZOffset);
-    r.Read("stripColumns", c->stripColumns);
-    r.Read("columnSpacing", c->columnSpacing);
-    r.Read("cleanerOffsetX", c->cleanerOffsetX);
-    r.Read("cameraOffset", c->cameraOffset);
-    r.Read("cameraPitchDegrees", c->cameraPitchDegrees);
-    r.Read("cameraYawDegrees", c->cameraYawDegrees);
-    r.Read("cameraFovDegrees", c->cameraFovDegrees);
-    r.Read("cameraXOffset", c->cameraXOffset);
-    r.Read("coinsPerArc", c->coinsPerArc);
-    r.Read("coinArcLength", c->coinArcLength);
-    r.Read("coinArcRise", c->coinArcRise);
-    r.Read("coinArcPrewarm", c->coinArcPrewarm);
-    r.Read("coinReserve", c->coinReserve);
-    if (auto it = j.find("obstacles"); it != j.end()) {
-        std::vector<ObstaclePoolDef> pools;
-        bool ok = it->is_array() && !it->empty();
-        for (size_t i = 0; ok && i < it->size(); ++i) {
-            const json& p = (*it)[i];
-            if (!p.is_object()) { ok = false; break; }
-            ObstaclePoolDef def;
-            std::string shape = "pillar";
-            FieldReader pr(p, origin + " obstacles[" + std::to_string(i) + "]");
-            pr.Read("name", def.name);
-            pr.Read("shape", shape);
-            pr.Read("minHeight", def.minHeight);
-            pr.Read("maxHeight", def.maxHeight);
-            pr.Read("bothWaves", def.bothWaves);
-            pr.Read("prewarm", def.prewarm);
-            if (!ParseShape(shape, def.shape)) pr.Bad("shape");
-            pools.push_back(std::move(def));
-        }
-        // The level creator needs at least one obstacle pool: keep the defaults otherwise.
-        if (ok) c->obstacles = std::move(pools);
-        else r.Bad("obstacles");
-    }
-    if (c->stripColumns < 3 || c->stripColumns % 2 == 0) {
-        Log::Error("assets: " + origin + ": stripColumns must be odd and at least 3, using 41");
+    JsonFields r(j, "assets: " + origin);
+    r.Read("playerLaneZ", c->playerLaneZ, -100, 100);
+    r.Read("rivalLaneZ", c->rivalLaneZ, -100, 100);
+    r.Read("safeZone", c->safeZone, 0, 1000);
+    r.Read("secondWaveZOffset", c->secondWaveZOffset, -100, 100);
+    if (r.Read("stripColumns", c->stripColumns, 3, 201) && c->stripColumns % 2 == 0) {
+        r.Complain("stripColumns", "must be odd, not " + std::to_string(c->stripColumns) + "; using 41");
         c->stripColumns = 41;
+    }
+    r.Read("columnSpacing", c->columnSpacing, 0.1f, 10);
+    r.Read("cleanerOffsetX", c->cleanerOffsetX, -1000, -20);
+    ReadVector(r, "cameraOffset", c->cameraOffset, -500, 500);
+    r.Read("cameraPitchDegrees", c->cameraPitchDegrees, -89, 89);
+    r.Read("cameraYawDegrees", c->cameraYawDegrees, -360, 360);
+    r.Read("cameraFovDegrees", c->cameraFovDegrees, 10, 120);
+    r.Read("cameraXOffset", c->cameraXOffset, -200, 200);
+    r.Read("coinsPerArc", c->coinsPerArc, 1, 20);
+    r.Read("coinArcLength", c->coinArcLength, 0, 200);
+    r.Read("coinArcRise", c->coinArcRise, 0, 50);
+    r.Read("coinArcPrewarm", c->coinArcPrewarm, 0, 200);
+    r.Read("coinReserve", c->coinReserve, 0, 1000);
+    if (const json* list = r.Find("obstacles")) {
+        // The level creator needs at least one obstacle pool: keep the defaults otherwise.
+        constexpr size_t kMostPools = 16;
+        bool ok = list->is_array() && !list->empty() && list->size() <= kMostPools;
+        for (size_t i = 0; ok && i < list->size(); ++i) ok = (*list)[i].is_object();
+        if (!ok) {
+            r.Complain("obstacles", "must be a list of 1 to " + std::to_string(kMostPools) + " pool objects, not " +
+                                        DescribeJsonValue(*list) + "; using the built-in Rock, Buoy and Bridge");
+        } else {
+            std::vector<ObstaclePoolDef> pools;
+            for (size_t i = 0; i < list->size(); ++i) {
+                // A pool named like a built-in one takes that pool's values for what is missing or bad.
+                JsonFields p((*list)[i], "assets: " + origin, "obstacles[" + std::to_string(i) + "].");
+                std::string name;
+                p.Read("name", name, 64);
+                ObstaclePoolDef def;
+                for (const ObstaclePoolDef& builtIn : c->obstacles)
+                    if (builtIn.name == name) def = builtIn;
+                def.name = name;
+                std::string shape = ShapeName(def.shape);
+                if (p.Read("shape", shape, 16) && !ParseShape(shape, def.shape))
+                    p.Complain("shape", "must be \"pillar\", \"float\" or \"beam\"", "\"" + ShapeName(def.shape) + "\"");
+                p.Read("minHeight", def.minHeight, 0, 100);
+                p.Read("maxHeight", def.maxHeight, 0, 100);
+                if (def.minHeight > def.maxHeight) {
+                    ObstaclePoolDef defaults;
+                    for (const ObstaclePoolDef& builtIn : c->obstacles)
+                        if (builtIn.name == name) defaults = builtIn;
+                    p.Complain("maxHeight", FormatNumber(def.maxHeight) + " is below minHeight " +
+                                                FormatNumber(def.minHeight) + "; using " + FormatNumber(defaults.minHeight) +
+                                                " to " + FormatNumber(defaults.maxHeight));
+                    def.minHeight = defaults.minHeight;
+                    def.maxHeight = defaults.maxHeight;
+                }
+                p.Read("bothWaves", def.bothWaves);
+                p.Read("prewarm", def.prewarm, 0, 100);
+                pools.push_back(std::move(def));
+            }
+            c->obstacles = std::move(pools);
+        }
     }
     return c;
 }
@@ -191,15 +180,15 @@ std::shared_ptr<const TelemetryRegistryDef> ParseTelemetryRegistry(const std::st
     auto registry = std::make_shared<TelemetryRegistryDef>(DefaultRegistry());
     json j = ParseObject(text, origin);
     if (j.is_null()) return registry;
-    FieldReader r(j, origin);
+    JsonFields r(j, "assets: " + origin);
     r.Read("debug", registry->debug);
-    auto it = j.find("events");
-    if (it == j.end()) return registry;
+    const json* list = r.Find("events");
+    if (!list) return registry;
     TelemetryRegistryDef read;
     read.debug = registry->debug;
-    bool ok = it->is_array();
-    for (size_t i = 0; ok && i < it->size(); ++i) {
-        const json& e = (*it)[i];
+    bool ok = list->is_array();
+    for (size_t i = 0; ok && i < list->size(); ++i) {
+        const json& e = (*list)[i];
         ok = e.is_object() && e.contains("name") && e["name"].is_string() &&
              (!e.contains("parameters") || e["parameters"].is_string());
         if (!ok) break;
@@ -207,7 +196,7 @@ std::shared_ptr<const TelemetryRegistryDef> ParseTelemetryRegistry(const std::st
         read.eventParameters.push_back(e.value("parameters", std::string()));
     }
     if (!ok) {
-        r.Bad("events");
+        r.Complain("events", "must be a list of {\"name\": text, \"parameters\": text}; using the built-in registry");
         return registry;
     }
     return std::make_shared<TelemetryRegistryDef>(std::move(read));
@@ -215,11 +204,10 @@ std::shared_ptr<const TelemetryRegistryDef> ParseTelemetryRegistry(const std::st
 
 LevelAssets LoadLevelAssets(const std::string& directory) {
     LevelAssets a;
-    std::string text;
     const std::string dir = directory.empty() ? std::string(".") : directory;
     auto load = [&](const char* file, auto parse, auto& out) {
         const std::string path = dir + "/" + file;
-        out = ReadText(path, text) ? parse(text, path) : parse("{}", path);
+        out = parse(ReadAsset(path), path);
     };
     load("level_generation.json", ParseLevelGenerationConfig, a.levelGeneration);
     load("physics_parameters.json", ParsePhysicsParametersConfig, a.physics);

@@ -3,8 +3,10 @@
 //   physics_parameters.json   PhysicsParametersConfig (wave height and rates)
 //   level_scene.json          LevelSceneConfig (lanes, pools, strips, camera, cleaner)
 //   telemetry_events.json     the analytics registry (event names and parameter names)
-// Every field has a default in code, so a missing file or field keeps playing: a missing or
-// malformed file, or a field of the wrong type, is one error line naming the file.
+// Every field has a default in code equal to the shipped file, so a missing file or field keeps
+// playing: a missing or malformed file is one error line naming the file; a field of the wrong
+// type or outside its range is one line naming the file, the field, the value and the range, and
+// that field keeps its default.
 // Assets are loaded once per process and shared read-only by every load of the scene.
 #pragma once
 #include <memory>
@@ -41,15 +43,15 @@ struct LevelSceneConfig {
     int stripColumns = 41;         // columns per wave strip (odd)
     float columnSpacing = 1.5f;    // world units between columns
     float cleanerOffsetX = -160;   // cleaner behind the player, beyond the rival's lag
-    Vector3 cameraOffset{-34, 21, 4};   // from the player's rider before play starts
-    float cameraPitchDegrees = 18;
-    float cameraYawDegrees = 90;   // 90 looks straight along the course (+x)
-    float cameraFovDegrees = 60;   // vertical field of view
+    Vector3 cameraOffset{-54, 25, -24};   // from the player's rider before play starts
+    float cameraPitchDegrees = 22;
+    float cameraYawDegrees = 63;   // 90 looks straight along the course (+x), less toward the rival's lane
+    float cameraFovDegrees = 58;   // vertical field of view
     float cameraXOffset = 17.7f;   // the camera moves this much closer when play starts
     int coinsPerArc = 5;
     float coinArcLength = 24;      // along x
     float coinArcRise = 5;         // middle coin above the ends
-    int coinArcPrewarm = 16;       // arcs made when the level loads (more are cloned if needed)
+    int coinArcPrewarm = 20;       // arcs made when the level loads (more are cloned if needed)
     int coinReserve = 64;          // spare coins for refilling arcs that come back into play
     std::vector<ObstaclePoolDef> obstacles{
         {"Rock", ObstacleShape::Pillar, 2, 11, false, 12},

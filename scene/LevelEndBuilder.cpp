@@ -82,9 +82,9 @@ void BuildBeach(CourseContext& c) {
         } else {
             AddVisual(c.scene, &prop, {.name = "Pole", .mesh = c.mesh.cylinder, .material = pole,
                                        .position = {0, 2.5f, 0}, .scale = {0.25f, 5, 0.25f}});
-            GameObject& top = AddVisual(c.scene, &prop, {.name = "Canopy", .mesh = c.mesh.cone, .material = canopy,
+            GameObject& top = AddVisual(c.scene, &prop, {.name = "Canopy", .mesh = c.mesh.canopy, .material = canopy,
                                                          .position = {0, 5.2f, 0}, .scale = {8, 2, 8}});
-            // Two slots: the umbrella painter dresses the second.
+            // Two slots: the umbrella painter dresses the second (every other panel).
             top.GetComponent<MeshRenderer>()->SetSharedMaterials({canopy, canopy});
             c.themes.umbrellas.push_back(&top);
         }

@@ -36,7 +36,10 @@
 #include "scene/SceneKit.h"
 #include "scene/SeaFoam.h"
 #include "scene/WaveLook.h"
+#include "menus/GameSettings.h"
 #include "menus/MenuBuilders.h"
+#include "scene/SoundFeedback.h"
+#include "sound/GameSound.h"
 #include "themes/ThemeInstaller.h"
 
 namespace swell {
@@ -72,6 +75,7 @@ public:
                                      .follow = camera_, .camera = camera_->GetComponent<Camera>(),
                                      .canvas = scene_.FindObjectByName("Canvas"),
                                      .coinCounter = scene_.FindObjectByName("CoinCounter"), .creator = creator_});
+        BuildSound();
         // Tricks, side waves, scenery and hazards, the opponent's tint and the level end.
         BuildCourse(scene_, themes_);
         // Last: every themed object has its final name, parent and renderer now.
@@ -84,6 +88,17 @@ private:
         PlayerController* racer = nullptr;
         GameObject* rider = nullptr;
     };
+
+    // The player's sound and vibration; the settings and the sounds' levels are read here.
+    void BuildSound() {
+        static std::string soundsLoadedFrom;
+        if (!GameSound::Get().loaded() || soundsLoadedFrom != AssetDirectory()) {
+            soundsLoadedFrom = AssetDirectory();
+            GameSound::Get().Load(LoadSoundConfig(AssetDirectory() + "/sounds.json"));
+        }
+        GameSettings::Load();
+        scene_.CreateObject("SoundFeedback").AddComponent<SoundFeedback>().player = *player_.racer;
+    }
 
     void BuildPersistentObject() {
         GameObject& global = scene_.CreateObject("Global");

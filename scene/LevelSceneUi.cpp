@@ -182,10 +182,11 @@ void BuildLevelUi(Scene& scene, LevelController& lc) {
     Image& fill = AddUiImage(scene, bar, "Fill", At(0.5f, 0.5f, 0, 0, 476, 30), kOrange);
     fill.fillMethod = FillMethod::Horizontal;
     fill.fillAmount = 0;
-    // The rival's marker first, smaller and in its shirt's colour: the player's draws over it.
-    GameObject& rivalMarker = AddUiNode(scene, bar, "RivalMarker", At(0.5f, 0.5f, 0, 0, 476, 30));
+    // The rival's marker, smaller and in its shirt's colour, rides just under the track: the
+    // two racers are seldom far apart, and on the track the player's marker would hide it.
+    GameObject& rivalMarker = AddUiNode(scene, bar, "RivalMarker", At(0.5f, 0.5f, 0, 30, 476, 24));
     auto& rivalScroll = rivalMarker.AddComponent<Scrollbar>();
-    rivalScroll.size = 0.07f;
+    rivalScroll.size = 0.05f;
     rivalScroll.trackColor = Color::Clear();
     rivalScroll.handleColor = kRival;
     auto& rivalFollow = rivalMarker.AddComponent<RivalProgressMarker>();

@@ -9,23 +9,16 @@
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/ui/Text.h"
+#include "scene/art/ArtMeshes.h"
 
 namespace swell {
 
 class Button;
 class Image;
 
-// One shared mesh per primitive name within a scene build.
-struct PrimitiveMeshes {
-    std::shared_ptr<Mesh> box = Mesh::Primitive("box");
-    std::shared_ptr<Mesh> sphere = Mesh::Primitive("sphere");
-    std::shared_ptr<Mesh> cylinder = Mesh::Primitive("cylinder");
-    std::shared_ptr<Mesh> cone = Mesh::Primitive("cone");
-    std::shared_ptr<Mesh> capsule = Mesh::Primitive("capsule");
-    std::shared_ptr<Mesh> torus = Mesh::Primitive("torus");
-    std::shared_ptr<Mesh> plane = Mesh::Primitive("plane");
-    std::shared_ptr<Mesh> surfboard = Mesh::Primitive("surfboard");
-    std::shared_ptr<Mesh> surfer = Mesh::Primitive("surfer");
+// The game's shared meshes (scene/art), held by a scene build.
+struct PrimitiveMeshes : ArtMeshes {
+    PrimitiveMeshes() : ArtMeshes(GetArtMeshes()) {}
 };
 
 // A toon material: main colour and a darker shadow colour.

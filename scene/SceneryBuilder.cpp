@@ -79,23 +79,21 @@ GameObject& BuildPalm(CourseContext& c, const SceneryLook& look, float z) {
     return b.root;
 }
 
-// The shell is the prop's own renderer, its second slot the skin (a turtle paint's order).
+// One renderer on the prop's root: the shell in its first slot, the head and flippers (the
+// skin) in its second, a turtle paint's order.
 GameObject& BuildTurtle(CourseContext& c, const SceneryLook& look, float z) {
     PropBuilder b(c, "Turtle", z, 0, {4, 1.5f, 3.4f}, {6, 10, 16});
-    b.Renderer(c.mesh.sphere, {look.shell, look.skin});
-    b.Part("Head", c.mesh.sphere, look.skin, {2.4f, 0.1f, 0}, {1.4f, 1.1f, 1.2f});
-    for (int side = -1; side <= 1; side += 2)
-        b.Part("Flipper", c.mesh.sphere, look.skin, {0.9f, -0.2f, side * 1.9f}, {1.6f, 0.3f, 0.8f});
+    b.Renderer(c.mesh.turtle, {look.shell, look.skin});
     return b.root;
 }
 
 // The canopy is the prop's own renderer (its height is the template's); a painter puts a
-// random canopy into its second slot.
+// random canopy into its second slot, which every other panel wears.
 GameObject& BuildUmbrella(CourseContext& c, const SceneryLook& look, float z) {
     constexpr float kCanopyHeight = 4.6f;
     PropBuilder b(c, "Umbrella", z, kCanopyHeight, {9, 2.2f, 9}, {8, 14, 16});
     b.root.tag = "Umbrella";
-    b.Renderer(c.mesh.cone, {look.canopy, look.canopy});
+    b.Renderer(c.mesh.canopy, {look.canopy, look.canopy});
     b.Part("Pole", c.mesh.cylinder, look.pole, {0, -2.6f, 0}, {0.25f, 5.4f, 0.25f});
     b.Part("Islet", c.mesh.sphere, look.sand, {0, -kCanopyHeight - 0.6f, 0}, {8, 2.2f, 7});
     return b.root;
@@ -185,7 +183,7 @@ void BuildPlane(CourseContext& c, const SceneryLook& look) {
     plane.transform.localPosition = {2300, 46, (c.playerLaneZ + c.rivalLaneZ) * 0.5f + 12};
     plane.AddComponent<Plane>().Speed = 55;
     // Nose toward -x, the way it flies.
-    AddVisual(c.scene, &plane, {.name = "Body", .mesh = Mesh::Primitive("capsule"), .material = look.plane,
+    AddVisual(c.scene, &plane, {.name = "Body", .mesh = c.mesh.capsule, .material = look.plane,
                                 .scale = {1.6f, 3.4f, 1.6f}, .eulerDegrees = {0, 0, 90}});
     AddVisual(c.scene, &plane, {.name = "Wings", .mesh = c.mesh.box, .material = look.planeTrim,
                                 .position = {-0.8f, 0.2f, 0}, .scale = {2.4f, 0.3f, 13}});

@@ -4,8 +4,9 @@
 set -euo pipefail
 pkgs=(cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
       libgtest-dev libgmock-dev libbenchmark-dev
-      libglfw3-dev libglm-dev nlohmann-json3-dev libstb-dev
+      libglfw3-dev libglm-dev libopenal-dev nlohmann-json3-dev libstb-dev
       libegl-dev libgles-dev libgl1-mesa-dev libgl1-mesa-dri libegl-mesa0
+      zlib1g-dev hyperfine
       xvfb xauth fonts-dejavu-core emscripten nodejs chromium)
 missing=()
 for p in "${pkgs[@]}"; do

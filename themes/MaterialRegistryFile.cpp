@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "platform/core/FileIO.h"
+#include "platform/core/JsonField.h"
 #include "themes/ThemeJson.h"
 
 namespace swell::MatEditor {
@@ -18,7 +19,9 @@ bool ReadPattern(const Json& j, const std::string& where, IndexName& out, std::s
     auto index = j.find("index");
     if (index == j.end() || !index->is_number_integer() || index->get<int64_t>() < std::numeric_limits<int32_t>::min() ||
         index->get<int64_t>() > std::numeric_limits<int32_t>::max())
-        return Fail(error, where + ".index", "expected a 32-bit integer");
+        return Fail(error, where + ".index",
+                    "expected a 32-bit integer" +
+                        (index == j.end() ? std::string() : ", not " + DescribeJsonValue(nlohmann::json(*index))));
     out.index = index->get<int>();
     auto name = j.find("name");
     if (name != j.end() && !name->is_null()) {

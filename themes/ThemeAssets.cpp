@@ -1,5 +1,8 @@
 #include "themes/ThemeAssets.h"
 
+#include <cstdint>
+
+#include "platform/core/JsonField.h"
 #include "platform/core/Log.h"
 #include "themes/MaterialRegistryFile.h"
 #include "themes/ThemeJson.h"
@@ -13,11 +16,24 @@ bool Fail(std::string& error, const std::string& where, const std::string& what)
     return false;
 }
 
+// Pattern indexes are 32-bit integers; a larger number is refused, not wrapped.
+bool ReadIndex(const Json& j, const std::string& where, int32_t& out, std::string& error) {
+    const bool fits = j.is_number_integer() && (j.is_number_unsigned() ? j.get<uint64_t>() <= uint64_t(INT32_MAX)
+                                                                       : j.get<int64_t>() >= INT32_MIN &&
+                                                                             j.get<int64_t>() <= INT32_MAX);
+    if (!fits)
+        return Fail(error, where, "expected a pattern index from " + std::to_string(INT32_MIN) + " to " +
+                                      std::to_string(INT32_MAX) + ", not " + DescribeJsonValue(nlohmann::json(j)));
+    out = j.get<int32_t>();
+    return true;
+}
+
 bool ReadIntList(const Json& j, const std::string& where, std::vector<int32_t>& out, std::string& error) {
     if (!j.is_array()) return Fail(error, where, "expected a list of pattern indexes");
-    for (auto& v : j) {
-        if (!v.is_number_integer()) return Fail(error, where, "expected a list of pattern indexes");
-        out.push_back(v.get<int32_t>());
+    for (size_t i = 0; i < j.size(); ++i) {
+        int32_t index = 0;
+        if (!ReadIndex(j[i], where + "[" + std::to_string(i) + "]", index, error)) return false;
+        out.push_back(index);
     }
     return true;
 }
@@ -89,11 +105,7 @@ std::shared_ptr<const PatternLooks> ParsePatternLooks(const std::string& text, s
     if (auto s = root.find("supportedPatternsIndexes"); s != root.end())
         if (!ReadIntList(*s, "supportedPatternsIndexes", looks->supportedPatternsIndexes, error)) return nullptr;
     if (auto f = root.find("forcePatternIndex"); f != root.end()) {
-        if (!f->is_number_integer()) {
-            Fail(error, "forcePatternIndex", "expected an integer (-1 to draw from the list)");
-            return nullptr;
-        }
-        looks->forcePatternIndex = f->get<int32_t>();
+        if (!ReadIndex(*f, "forcePatternIndex (-1 draws from the list)", looks->forcePatternIndex, error)) return nullptr;
     }
     auto patterns = root.find("patterns");
     if (patterns == root.end() || !patterns->is_array()) {

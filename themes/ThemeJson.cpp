@@ -2,33 +2,12 @@
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
+
+#include "platform/core/JsonField.h"
+#include "platform/core/TextFile.h"
 
 namespace swell::MatEditor {
 namespace {
-
-// Keeps the message of the first syntax error; the parser reports it without throwing.
-class ErrorOnlySax final : public nlohmann::json_sax<Json> {
-public:
-    std::string message;
-    bool null() override { return true; }
-    bool boolean(bool) override { return true; }
-    bool number_integer(number_integer_t) override { return true; }
-    bool number_unsigned(number_unsigned_t) override { return true; }
-    bool number_float(number_float_t, const string_t&) override { return true; }
-    bool string(string_t&) override { return true; }
-    bool binary(binary_t&) override { return true; }
-    bool start_object(std::size_t) override { return true; }
-    bool key(string_t&) override { return true; }
-    bool end_object() override { return true; }
-    bool start_array(std::size_t) override { return true; }
-    bool end_array() override { return true; }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) override {
-        message = ex.what();
-        return false;
-    }
-};
 
 bool Fail(std::string& error, const std::string& where, const std::string& what) {
     error = where + ": " + what;
@@ -47,9 +26,8 @@ int HexDigit(char c) {
 bool ParseJsonText(std::string_view text, Json& out, std::string& error) {
     out = Json::parse(text.begin(), text.end(), nullptr, false);
     if (!out.is_discarded()) return true;
-    ErrorOnlySax sax;
-    Json::sax_parse(text.begin(), text.end(), &sax);
-    std::string m = sax.message.empty() ? "not valid JSON" : sax.message;
+    std::string m = FindJsonSyntaxError(text).message;
+    if (m.empty()) m = "not valid JSON";
     // Drop the library's "[json.exception.parse_error.101] " prefix.
     if (size_t close = m.find("] "); m.rfind("[json.exception", 0) == 0 && close != std::string::npos) m = m.substr(close + 2);
     error = m;
@@ -57,15 +35,7 @@ bool ParseJsonText(std::string_view text, Json& out, std::string& error) {
 }
 
 bool ReadTextFile(const std::string& path, std::string& out, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot open " + path;
-        return false;
-    }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
+    return swell::ReadTextFile(path, out, error) == TextFileStatus::Read;
 }
 
 bool CheckFields(const Json& j, const std::string& where, std::initializer_list<const char*> allowed, std::string& error) {
@@ -132,15 +102,16 @@ bool ReadGradient(const Json& j, const std::string& where, Gradient& out, std::s
         std::string at = where + "[" + std::to_string(i) + "]";
         if (!CheckFields(j[i], at, {"time", "color"}, error)) return false;
         auto time = j[i].find("time");
-        if (time == j[i].end() || !time->is_number()) return Fail(error, at + ".time", "expected a number in 0..1");
-        float t = time->get<float>();
-        if (!(t >= 0.0f && t <= 1.0f)) return Fail(error, at + ".time", "expected a number in 0..1");
+        if (time == j[i].end()) return Fail(error, at + ".time", "expected a number from 0 to 1");
+        const double t = time->is_number() ? time->get<double>() : -1.0;
+        if (!(t >= 0.0 && t <= 1.0))
+            return Fail(error, at + ".time", "expected a number from 0 to 1, not " + DescribeJsonValue(nlohmann::json(*time)));
         Color c;
         auto color = j[i].find("color");
         if (color == j[i].end()) return Fail(error, at, "missing \"color\"");
         if (!ReadColor(*color, at + ".color", c, error)) return false;
-        colors.push_back({Color(c.r, c.g, c.b, 1.0f), t});
-        alphas.push_back({c.a, t});
+        colors.push_back({Color(c.r, c.g, c.b, 1.0f), float(t)});
+        alphas.push_back({c.a, float(t)});
     }
     out.SetKeys(std::move(colors), std::move(alphas));
     return true;

@@ -26,6 +26,7 @@
 #include <string>
 
 #include "app/AdaptiveQuality.h"
+#include "app/AudioOutput.h"
 #include "app/GameServices.h"
 #include "app/GameView.h"
 #include "app/HeadlessRunner.h"
@@ -47,6 +48,7 @@ constexpr const char* kCanvas = "#canvas";
 
 struct WebGame {
     GameServices services;
+    AudioOutput audio;
     std::unique_ptr<web::WebCanvasContext> context;
     std::unique_ptr<GameSession> session;
     std::unique_ptr<GameView> view;
@@ -162,7 +164,7 @@ void FitCanvas() {
     }
     const float toPixels = float(w / cssW);
     auto inset = [&](int side) { return toPixels * float(EM_ASM_DOUBLE({ return Module.swellSafeInset($0); }, side)); };
-    Canvas::safeAreaInsets = {inset(0), inset(1), inset(2), inset(3)};
+    Canvas::SafeAreaInsets() = {inset(0), inset(1), inset(2), inset(3)};
 }
 
 // A new view (renderer, meshes, font) over the same session, for a context that came back.
@@ -309,6 +311,7 @@ int main() {
         Log::Error("web: " + error);
         return 1;
     }
+    game.audio.OpenDevice();
     // On a dense phone screen pixels are too small for multisampling to pay for its cost.
     const bool dense = emscripten_get_device_pixel_ratio() >= 2;
     game.context = web::WebCanvasContext::Create({.canvas = kCanvas, .antialias = !dense}, error);

@@ -1,12 +1,11 @@
 #include "platform/ads/AdSettings.h"
 
-#include <cmath>
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "platform/core/JsonField.h"
 #include "platform/core/Log.h"
+#include "platform/core/TextFile.h"
 
 namespace swell {
 namespace {
@@ -33,24 +32,6 @@ const AdField kAdFields[] = {
     {"privacyPolicyUrl", &AdSettings::privacyPolicyUrl, IsValidPrivacyPolicyUrl,
      "must be an https:// or http:// address without spaces"},
 };
-
-// Reads one ad-network number; a missing field keeps the default silently.
-template <class T>
-void ReadNumber(const nlohmann::json& net, const char* field, T& out, double lo, double hi, bool integer,
-                std::string_view fileName) {
-    auto it = net.find(field);
-    if (it == net.end()) return;
-    const bool typeOk = integer ? it->is_number_integer() : it->is_number();
-    const double v = typeOk ? it->get<double>() : 0.0;
-    if (!typeOk || !std::isfinite(v) || v < lo || v > hi) {
-        std::ostringstream what;
-        what << "field 'adNetwork." << field << "' must be " << (integer ? "an integer" : "a number") << " from " << lo
-             << " to " << hi << "; using " << out;
-        Complain(fileName, what.str());
-        return;
-    }
-    out = T(integer ? double(it->get<int64_t>()) : v);
-}
 
 }  // namespace
 
@@ -80,31 +61,20 @@ bool IsValidPrivacyPolicyUrl(std::string_view url) {
 }
 
 AdSettings AdSettings::Load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        Complain(file.string(), "cannot be read; ads disabled");
+    std::string text, error;
+    if (ReadTextFile(file.string(), text, error) != TextFileStatus::Read) {
+        Log::Error("AdSettings: " + error + "; ads disabled");
         return {};
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), file.string());
+    return Parse(text, file.string());
 }
 
 AdSettings AdSettings::Parse(std::string_view json, std::string_view fileName) {
     AdSettings s;
     nlohmann::json root;
-    try {
-        root = nlohmann::json::parse(json);
-    } catch (const nlohmann::json::parse_error& e) {
-        // The parser's own message quotes the text near the error, which may be the key.
-        Complain(fileName, "is not valid JSON (error at byte " + std::to_string(e.byte) + "); ads disabled");
-        return s;
-    } catch (const nlohmann::json::exception&) {   // e.g. a number beyond range
-        Complain(fileName, "holds a value JSON numbers cannot carry; ads disabled");
-        return s;
-    }
-    if (!root.is_object()) {
-        Complain(fileName, "is not a JSON object; ads disabled");
+    std::string error;
+    if (!ParseJsonObject(json, root, error)) {   // never quotes the text, which may hold the key
+        Complain(fileName, "is " + error + "; ads disabled");
         return s;
     }
 
@@ -129,10 +99,10 @@ AdSettings AdSettings::Parse(std::string_view json, std::string_view fileName) {
         if (!net->is_object()) {
             Complain(fileName, "field 'adNetwork' is not an object; using the default ad network");
         } else {
-            ReadNumber(*net, "fillRate01", s.adNetwork.fillRate01, 0.0, 1.0, false, fileName);
-            ReadNumber(*net, "loadLatencySeconds", s.adNetwork.loadLatencySeconds, 0.0, 600.0, false, fileName);
-            ReadNumber(*net, "seed", s.adNetwork.seed, 0.0, double(std::numeric_limits<uint32_t>::max()), true,
-                       fileName);
+            JsonFields fields(*net, "AdSettings: '" + std::string(fileName) + "'", "adNetwork.");
+            fields.Read("fillRate01", s.adNetwork.fillRate01, 0, 1);
+            fields.Read("loadLatencySeconds", s.adNetwork.loadLatencySeconds, 0, 600);
+            fields.Read("seed", s.adNetwork.seed, 0, std::numeric_limits<uint32_t>::max());
         }
     }
     return s;

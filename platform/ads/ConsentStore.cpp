@@ -3,15 +3,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "platform/core/FileIO.h"
+#include "platform/core/JsonField.h"
 #include "platform/core/Log.h"
+#include "platform/core/TextFile.h"
 
 namespace swell {
 namespace {
@@ -37,28 +34,35 @@ ConsentStore::ConsentStore(std::filesystem::path dataDir)
     : path_(dataDir.empty() ? std::filesystem::path() : dataDir / kFileName) {}
 
 ConsentRecord ConsentStore::Load() const {
-    ConsentRecord record;
-    if (path_.empty()) return record;
-    std::ifstream in(path_, std::ios::binary);
-    if (!in) return record;   // first start
-    std::ostringstream text;
-    text << in.rdbuf();
-    const std::string where = "LocalAdNetwork: '" + path_.string() + "'";
+    if (path_.empty()) return {};
+    std::string text, error;
+    switch (ReadTextFile(path_.string(), text, error)) {
+        case TextFileStatus::Missing: return {};   // first start
+        case TextFileStatus::Failed:
+            Log::Error("LocalAdNetwork: " + error + "; consent starts unknown");
+            return {};
+        case TextFileStatus::Read: break;
+    }
+    return Parse(text, path_.string());
+}
 
-    auto root = nlohmann::json::parse(text.str(), nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
-        Log::Error(where + " is not a JSON object; consent starts unknown");
+ConsentRecord ConsentStore::Parse(std::string_view text, const std::string& fileName) {
+    ConsentRecord record;
+    const std::string where = "LocalAdNetwork: '" + fileName + "'";
+    nlohmann::json root;
+    std::string error;
+    if (!ParseJsonObject(text, root, error)) {
+        Log::Error(where + " is " + error + "; consent starts unknown");
         return record;
     }
-    if (auto it = root.find("consentDialogState"); it != root.end()) {
-        auto state = it->is_string() ? StateFromName(it->get<std::string>()) : std::nullopt;
-        if (state) record.consentDialogState = state;
-        else Log::Error(where + " field 'consentDialogState' is not one of \"unknown\", \"applies\", \"does not apply\"");
+    JsonFields fields(root, where);
+    if (const nlohmann::json* state = fields.Find("consentDialogState")) {
+        auto known = state->is_string() ? StateFromName(state->get<std::string>()) : std::nullopt;
+        if (known) record.consentDialogState = known;
+        else fields.Complain("consentDialogState", "is not one of \"unknown\", \"applies\", \"does not apply\"");
     }
-    if (auto it = root.find("hasUserConsent"); it != root.end()) {
-        if (it->is_boolean()) record.hasUserConsent = it->get<bool>();
-        else Log::Error(where + " field 'hasUserConsent' is not true or false; no consent recorded");
-    }
+    if (fields.Find("hasUserConsent") && !fields.Read("hasUserConsent", record.hasUserConsent))
+        record.hasUserConsent = false;   // no consent recorded
     return record;
 }
 

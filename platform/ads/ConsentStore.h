@@ -7,6 +7,8 @@
 #pragma once
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "platform/ads/AdSdk.h"
 
@@ -25,6 +27,8 @@ public:
     explicit ConsentStore(std::filesystem::path dataDir);
 
     ConsentRecord Load() const;
+    // The record in `text`; `fileName` names the source in error lines.
+    static ConsentRecord Parse(std::string_view text, const std::string& fileName);
     bool Save(const ConsentRecord& record) const;   // false (and one error line) on failure
 
     const std::filesystem::path& FilePath() const { return path_; }

@@ -43,7 +43,7 @@ public:
     ~Component() override = default;
 
     GameObject& gameObject() const { return *gameObject_; }
-    Transform& transform() const;
+    Transform& transform() const { return *transform_; }
     bool enabled() const { return enabled_; }
     void SetEnabled(bool on);
     bool isActiveAndEnabled() const;
@@ -90,6 +90,7 @@ private:
     friend class Scene;
     void SkipCall(uint8_t call);
     GameObject* gameObject_ = nullptr;
+    Transform* transform_ = nullptr;   // the object's node, kept here so the hot accessor is one load
     bool enabled_ = true;
     bool created_ = false;    // OnCreate delivered
     bool enableSent_ = false; // OnEnable delivered and not yet matched by OnDisable

@@ -12,6 +12,7 @@ GameObject::~GameObject() = default;
 void GameObject::Attach(std::unique_ptr<Component> c) {
     Component& ref = *c;
     ref.gameObject_ = this;
+    ref.transform_ = &transform;
     components_.push_back(std::move(c));
     scene_->OnComponentAttached(ref);
 }
@@ -37,8 +38,6 @@ void GameObject::RefreshActive(bool parentActive) {
     for (size_t i = 0; i < transform.children_.size(); ++i)
         transform.children_[i]->owner_->RefreshActive(activeInHierarchy_);
 }
-
-Transform& Component::transform() const { return gameObject_->transform; }
 
 void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;

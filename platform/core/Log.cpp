@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "platform/core/Object.h"
 
 namespace swell {
 namespace {
 StderrLogSink g_stderrSink;
+LogLevel g_stderrLevel = LogLevel::Warning;
 std::vector<LogSink*>& Sinks() {
     static std::vector<LogSink*> sinks{&g_stderrSink};
     return sinks;
@@ -18,8 +20,31 @@ void Emit(LogKind kind, std::string_view text, const Object* context) {
 }
 }  // namespace
 
+bool ParseLogLevel(std::string_view text, LogLevel& out) {
+    constexpr std::pair<std::string_view, LogLevel> kNames[] = {
+        {"error", LogLevel::Error}, {"warning", LogLevel::Warning}, {"info", LogLevel::Info}, {"debug", LogLevel::Debug}};
+    for (const auto& [name, level] : kNames)
+        if (text == name) { out = level; return true; }
+    return false;
+}
+
+LogLevel LevelOf(LogKind kind) {
+    switch (kind) {
+        case LogKind::Error:
+        case LogKind::Exception: return LogLevel::Error;
+        case LogKind::Warning: return LogLevel::Warning;
+        case LogKind::Plain: return LogLevel::Info;
+        case LogKind::Debug: return LogLevel::Debug;
+    }
+    return LogLevel::Info;
+}
+
 void StderrLogSink::Write(const LogLine& line) {
-    const char* prefix = line.kind == LogKind::Error ? "error: " : line.kind == LogKind::Exception ? "exception: " : "";
+    if (LevelOf(line.kind) > g_stderrLevel) return;
+    const char* prefix = line.kind == LogKind::Error       ? "error: "
+                         : line.kind == LogKind::Exception ? "exception: "
+                         : line.kind == LogKind::Warning   ? "warning: "
+                                                           : "";
     if (line.context.empty())
         std::fprintf(stderr, "%s%s\n", prefix, line.text.c_str());
     else
@@ -38,6 +63,10 @@ int MemoryLogSink::Count(std::string_view text) const {
 void Log::Info(std::string_view text, const Object* context) { Emit(LogKind::Plain, text, context); }
 void Log::Error(std::string_view text, const Object* context) { Emit(LogKind::Error, text, context); }
 void Log::Exception(std::string_view text, const Object* context) { Emit(LogKind::Exception, text, context); }
+void Log::Warning(std::string_view text, const Object* context) { Emit(LogKind::Warning, text, context); }
+void Log::Debug(std::string_view text, const Object* context) { Emit(LogKind::Debug, text, context); }
+void Log::SetLevel(LogLevel level) { g_stderrLevel = level; }
+LogLevel Log::Level() { return g_stderrLevel; }
 
 void Log::AddSink(LogSink* sink) {
     auto& s = Sinks();

@@ -8,10 +8,9 @@ Object::Object(const Object& other) : name(other.name), id_(ObjectRegistry::Regi
 Object::~Object() { ObjectRegistry::Unregister(id_); }
 
 ObjectId ObjectRegistry::Register(Object* obj) {
-    if (slots_.capacity() == 0) {   // room for a level's worth up front: no growth mid-race
-        slots_.reserve(8192);
-        free_.reserve(8192);
-    }
+    ObjectRegistryState& r = EngineContext::Current().objects;
+    auto& slots_ = r.slots;
+    auto& free_ = r.free;
     uint32_t slot;
     if (!free_.empty()) {
         slot = free_.back();
@@ -20,21 +19,23 @@ ObjectId ObjectRegistry::Register(Object* obj) {
         slots_.push_back({});
         slot = uint32_t(slots_.size() - 1);
     }
-    Slot& s = slots_[slot];
-    ++s.generation;   // starts at 1; a recycled slot never hands out an old (index, generation)
+    auto& s = slots_[slot];
+    s.generation = EngineContext::NextObjectSerial();   // unique in the process: no id is ever handed out twice
     s.object = obj;
-    ++live_;
+    ++r.live;
     return {slot + 1, s.generation};
 }
 
 void ObjectRegistry::Unregister(ObjectId id) {
+    ObjectRegistryState& r = EngineContext::Current().objects;
+    auto& slots_ = r.slots;
     if (id.index == 0 || id.index > slots_.size()) return;
-    Slot& s = slots_[id.index - 1];
+    auto& s = slots_[id.index - 1];
     if (s.generation != id.generation || !s.object) return;
     s.object = nullptr;
-    ++s.generation;   // stale ids stop resolving at once
-    free_.push_back(id.index - 1);
-    --live_;
+    s.generation = 0;   // stale ids stop resolving at once
+    r.free.push_back(id.index - 1);
+    --r.live;
 }
 
 }  // namespace swell

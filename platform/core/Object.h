@@ -2,11 +2,14 @@
 // - Every object gets an id on construction (copies get a new one) that is never reused
 //   in the process: slots are recycled but each reuse bumps the slot's generation.
 // - ObjectRegistry::Resolve(id) gives the live object or nullptr once it is destroyed.
+// - The registry is the current EngineContext's: ids are unique within one running game.
 // Main thread only.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "platform/core/EngineContext.h"
 
 namespace swell {
 
@@ -41,17 +44,12 @@ public:
     static ObjectId Register(Object* obj);
     static void Unregister(ObjectId id);
     static Object* Resolve(ObjectId id) {
-        if (id.index == 0 || id.index > slots_.size()) return nullptr;
-        const Slot& s = slots_[id.index - 1];
+        const auto& slots = EngineContext::Current().objects.slots;
+        if (id.index == 0 || id.index > slots.size()) return nullptr;
+        const auto& s = slots[id.index - 1];
         return s.generation == id.generation ? s.object : nullptr;
     }
-    static size_t LiveCount() { return live_; }
-
-private:
-    struct Slot { Object* object = nullptr; uint32_t generation = 0; };
-    static inline std::vector<Slot> slots_;
-    static inline std::vector<uint32_t> free_;
-    static inline size_t live_ = 0;
+    static size_t LiveCount() { return EngineContext::Current().objects.live; }
 };
 
 }  // namespace swell

@@ -12,12 +12,14 @@ uint64_t SplitMix(uint64_t& s) {
 }  // namespace
 
 void Random::Seed(uint64_t seed) {
+    uint32_t* s_ = State();
     uint64_t a = SplitMix(seed), b = SplitMix(seed);
     s_[0] = uint32_t(a); s_[1] = uint32_t(a >> 32); s_[2] = uint32_t(b); s_[3] = uint32_t(b >> 32);
     if ((s_[0] | s_[1] | s_[2] | s_[3]) == 0) s_[0] = 1;
 }
 
 uint32_t Random::NextU32() {
+    uint32_t* s_ = State();
     uint32_t result = Rotl(s_[1] * 5, 7) * 9;
     uint32_t t = s_[1] << 9;
     s_[2] ^= s_[0]; s_[3] ^= s_[1]; s_[1] ^= s_[2]; s_[0] ^= s_[3];

@@ -1,8 +1,10 @@
 // The shared random generator (xoshiro128**), seedable. Integer ranges exclude the upper
 // bound, float ranges include both ends. One generator for the whole game so a seed
-// replays a run exactly.
+// replays a run exactly. Its state lives in the current EngineContext.
 #pragma once
 #include <cstdint>
+
+#include "platform/core/EngineContext.h"
 
 namespace swell {
 
@@ -17,7 +19,7 @@ public:
     static uint32_t NextU32();
 
 private:
-    static inline uint32_t s_[4] = {0x9E3779B9u, 0x243F6A88u, 0xB7E15162u, 0x1234567u};
+    static uint32_t* State() { return EngineContext::Current().random.s; }
 };
 
 }  // namespace swell

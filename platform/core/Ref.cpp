@@ -3,17 +3,14 @@
 #include "platform/core/GameObject.h"
 
 namespace swell {
-namespace {
-RefRemapScope* g_scope = nullptr;
-}
-
 void RefBase::Record() {
-    if (g_scope && !id.IsNone()) g_scope->recorded.push_back(this);
+    RefRemapScope* scope = EngineContext::Current().refRemap;
+    if (scope && !id.IsNone()) scope->recorded.push_back(this);
 }
 
-RefRemapScope::RefRemapScope() : previous_(g_scope) { g_scope = this; }
-RefRemapScope::~RefRemapScope() { g_scope = previous_; }
-RefRemapScope* RefRemapScope::Current() { return g_scope; }
+RefRemapScope::RefRemapScope() : previous_(EngineContext::Current().refRemap) { EngineContext::Current().refRemap = this; }
+RefRemapScope::~RefRemapScope() { EngineContext::Current().refRemap = previous_; }
+RefRemapScope* RefRemapScope::Current() { return EngineContext::Current().refRemap; }
 
 // Ref<Transform> only ever holds game object ids.
 Transform* TransformOf(Object* gameObject) {

@@ -11,13 +11,16 @@ namespace {
 constexpr double kEps = 1e-9;
 }
 
-Scene::Scene() : previous_(current_) {
-    current_ = this;
+Scene::Scene() : previous_(EngineContext::Current().scene) {
+    EngineContext::Current().scene = this;
     Time::Reset();
-    objects_.reserve(1024);
-    components_.reserve(2048);
-    callMask_.reserve(2048);
-    for (auto& list : runList_) list.reserve(2048);
+    // Room for a level with its pools and effects, and for the holes left by destruction
+    // until they are packed: no growth mid-race.
+    objects_.reserve(2048);
+    components_.reserve(4096);
+    callMask_.reserve(4096);
+    slotRemap_.reserve(4096);
+    for (auto& list : runList_) list.reserve(4096);
     routines_.reserve(64);
     startQueue_.reserve(256);
     startBatch_.reserve(256);
@@ -35,12 +38,13 @@ Scene::~Scene() {
         if (auto* o = static_cast<GameObject*>(ObjectRegistry::Resolve(id))) DestroyImmediate(*o);
     for (auto& r : routines_)
         if (r.h) r.h.destroy();
-    if (current_ == this) current_ = previous_;
+    if (EngineContext::Current().scene == this) EngineContext::Current().scene = previous_;
 }
 
 // ---- objects ---------------------------------------------------------------------------
 
 GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
+    if (objects_.size() == objects_.capacity()) PackObjects();   // reuse holes before growing
     auto obj = std::make_unique<GameObject>(*this, std::move(name), parent && parent->template_);
     GameObject& ref = *obj;
     ref.sceneIndex_ = objects_.size();
@@ -160,7 +164,7 @@ void Scene::DestroyImmediate(GameObject& obj) {
             StopRoutinesOf(*c);
             CancelCallsOf(*c);
             if (c->sceneSlot_ < components_.size() && components_[c->sceneSlot_] == c.get())
-                components_[c->sceneSlot_] = nullptr;
+                ReleaseSlot(c->sceneSlot_);
         }
     if (Transform* p = obj.transform.parent_) {
         auto& sib = p->children_;
@@ -292,6 +296,12 @@ bool Runs(uint8_t mask, int kind) {
 }
 }  // namespace
 
+void Scene::ReleaseSlot(size_t slot) {
+    SetMask(slot, 0);   // out of the run lists, if a call still had it there
+    components_[slot] = nullptr;
+    ++holes_;
+}
+
 void Scene::SetMask(size_t slot, uint8_t mask) {
     const uint8_t old = callMask_[slot];
     callMask_[slot] = mask;
@@ -302,15 +312,6 @@ void Scene::SetMask(size_t slot, uint8_t mask) {
         auto it = std::lower_bound(list.begin(), list.end(), uint32_t(slot));
         if (now) list.insert(it, uint32_t(slot));
         else if (it != list.end() && *it == slot) list.erase(it);
-        ++runListVersion_[k];
-    }
-}
-
-void Scene::RebuildRunLists() {
-    for (int k = 0; k < 3; ++k) {
-        runList_[k].clear();
-        for (size_t i = 0; i < callMask_.size(); ++i)
-            if (components_[i] && Runs(callMask_[i], k)) runList_[k].push_back(uint32_t(i));
         ++runListVersion_[k];
     }
 }
@@ -377,7 +378,9 @@ void Scene::Frame(float unscaledDt) {
     Walk(1, components_.size(), [](Component* c) { c->OnLateUpdate(); });
     for (FrameSystem* s : systems_) s->Render();
     RunPendingDestroys();
-    if (dirty_) Compact();
+    // Holes are skipped by every walk; packing them is a pass over all slots, so it waits
+    // until they are many (a scene load packs at once).
+    if (dirty_ && holes_ * 2 > components_.size() + 256) Compact();
 }
 
 void Scene::RunPendingDestroys() {
@@ -401,7 +404,7 @@ void Scene::RunPendingDestroys() {
             if (c->created_) c->OnDestroy();
             StopRoutinesOf(*c);
             CancelCallsOf(*c);
-            if (c->sceneSlot_ < components_.size() && components_[c->sceneSlot_] == c) components_[c->sceneSlot_] = nullptr;
+            if (c->sceneSlot_ < components_.size() && components_[c->sceneSlot_] == c) ReleaseSlot(c->sceneSlot_);
             auto& list = c->gameObject_->components_;
             list.erase(std::remove_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }), list.end());
             dirty_ = true;
@@ -413,7 +416,7 @@ void Scene::RunPendingDestroys() {
     pendingDestroy_.clear();
 }
 
-void Scene::Compact() {
+void Scene::PackObjects() {
     size_t w = 0;
     for (size_t r = 0; r < objects_.size(); ++r)
         if (objects_[r]) {
@@ -422,16 +425,28 @@ void Scene::Compact() {
             ++w;
         }
     objects_.resize(w);
-    w = 0;
+}
+
+void Scene::Compact() {
+    PackObjects();
+    // Slots keep their order, so the run lists stay sorted: each entry is renumbered in place.
+    // A destroyed component has left them already (its disable call took it out).
+    slotRemap_.resize(components_.size());
+    size_t w = 0;
     for (size_t r = 0; r < components_.size(); ++r)
         if (Component* c = components_[r]) {
+            slotRemap_[r] = uint32_t(w);
             c->sceneSlot_ = w;
             callMask_[w] = callMask_[r];
             components_[w++] = c;
         }
     components_.resize(w);
     callMask_.resize(w);
-    RebuildRunLists();
+    for (int k = 0; k < 3; ++k) {
+        for (uint32_t& slot : runList_[k]) slot = slotRemap_[slot];
+        ++runListVersion_[k];
+    }
+    holes_ = 0;
     dirty_ = false;
 }
 

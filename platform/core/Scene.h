@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/EngineContext.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Routine.h"
 #include "platform/math/Quaternion.h"
@@ -40,7 +41,7 @@ public:
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
-    static Scene* Current() { return current_; }
+    static Scene* Current() { return EngineContext::Current().scene; }
 
     // Objects
     GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
@@ -112,11 +113,11 @@ private:
     void RunTimedCalls();
     void RunPendingDestroys();
     void Compact();
+    void PackObjects();
     GameObject& CloneRecursive(const GameObject& src, GameObject* parent, bool asTemplate,
                                std::map<uint64_t, ObjectId>& remap, std::vector<Component*>& created);
     void DestroyTree(GameObject& obj, std::vector<GameObject*>& order);
 
-    static inline Scene* current_ = nullptr;
     Scene* previous_ = nullptr;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
@@ -127,7 +128,9 @@ private:
     std::vector<uint32_t> runList_[3];
     uint64_t runListVersion_[3] = {};
     void SetMask(size_t slot, uint8_t mask);
-    void RebuildRunLists();
+    void ReleaseSlot(size_t slot);
+    size_t holes_ = 0;                 // released slots not yet packed
+    std::vector<uint32_t> slotRemap_;  // Compact's scratch
     template <class Call> void Walk(int kind, size_t limit, Call call);
     std::vector<Component*> pendingCreate_;
     std::vector<ObjectId> startQueue_, startBatch_;   // enabled, not yet started

@@ -1,6 +1,12 @@
 // The node of a game object: local position, rotation and scale relative to its parent,
 // children in order. World values are computed from the parent chain on each read.
+// Local values are plain fields that game code writes directly, so a change is found by
+// comparison: WorldVersion(pass) tells a reader that caches something derived from the
+// world pose (trigger bounds) whether it may have changed, checking each node of the chain
+// once per pass.
 #pragma once
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -13,6 +19,7 @@ class GameObject;
 
 class Transform {
 public:
+    // Kept together and in this order: WorldVersion compares them as one block.
     Vector3 localPosition;
     Quaternion localRotation;
     Vector3 localScale = Vector3::One();
@@ -56,12 +63,39 @@ public:
     Vector3 up() const { return rotation() * Vector3::Up(); }
     void Translate(Vector3 worldDelta) { SetPosition(position() + worldDelta); }
 
+    // A number that changes whenever this node's world pose may have changed since the last
+    // call. `pass` names one read-only sweep (no writes happen while it lasts): within it,
+    // each node is compared only once. Passes are numbered from 1, never reused.
+    uint32_t WorldVersion(uint64_t pass) const {
+        if (seenPass_ == pass) return version_;
+        const uint32_t parentVersion = parent_ ? parent_->WorldVersion(pass) : 0;
+        // Bytewise: -0 and +0 count as a change, which only costs a recomputation.
+        static_assert(sizeof(LocalPose) == sizeof(Vector3) * 2 + sizeof(Quaternion));
+        if (!seen_ || parentVersion != seenParentVersion_ || parent_ != seenParent_ ||
+            std::memcmp(&localPosition, &seenLocal_, sizeof(LocalPose)) != 0) {
+            seen_ = true;
+            seenParentVersion_ = parentVersion;
+            seenParent_ = parent_;
+            std::memcpy(static_cast<void*>(&seenLocal_), &localPosition, sizeof(LocalPose));
+            ++version_;
+        }
+        seenPass_ = pass;
+        return version_;
+    }
+
 private:
     friend class GameObject;
     friend class Scene;
     GameObject* owner_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    // What WorldVersion last saw.
+    mutable uint64_t seenPass_ = 0;
+    mutable const Transform* seenParent_ = nullptr;
+    struct LocalPose { Vector3 position; Quaternion rotation; Vector3 scale; };   // the three fields above, in order
+    mutable LocalPose seenLocal_;
+    mutable uint32_t seenParentVersion_ = 0, version_ = 0;
+    mutable bool seen_ = false;
 };
 
 }  // namespace swell

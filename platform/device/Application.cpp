@@ -5,10 +5,13 @@
 #if defined(__EMSCRIPTEN__)
 #include <emscripten.h>
 #else
+#include <cerrno>
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <spawn.h>
 #include <sys/wait.h>
+
+#include <thread>
 extern char** environ;
 #endif
 
@@ -17,7 +20,7 @@ namespace swell {
 bool Application::IsOpenableUrl(std::string_view url) {
     if (url.substr(0, 8) != "https://" && url.substr(0, 7) != "http://") return false;
     for (unsigned char c : url)
-        if (c < 0x21 || c == 0x7f) return false;   // no spaces or control characters
+        if (c < 0x20 || c == 0x7f) return false;   // no control characters
     return url.size() < 2048;
 }
 
@@ -26,23 +29,30 @@ bool Application::OpenURL(std::string_view url) {
         Log::Error("OpenURL refused an address that is not a plain http(s) address");
         return false;
     }
-    lastOpened_ = std::string(url);
+    lastOpened_.clear();
+    for (char c : url) {
+        if (c == ' ') lastOpened_ += "%20";
+        else lastOpened_ += c;
+    }
     if (recordOnly) return true;
 #if defined(__EMSCRIPTEN__)
     EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener'); }, lastOpened_.c_str());
     return true;
 #else
-    const char* opener = "xdg-open";
+    std::string opener = urlOpener;
     std::string arg = lastOpened_;
-    char* argv[] = {const_cast<char*>(opener), arg.data(), nullptr};
+    char* argv[] = {opener.data(), arg.data(), nullptr};
     pid_t pid;
-    if (posix_spawnp(&pid, opener, nullptr, nullptr, argv, environ) != 0) {
-        Log::Error("OpenURL: could not start xdg-open");
+    if (posix_spawnp(&pid, opener.c_str(), nullptr, nullptr, argv, environ) != 0) {
+        Log::Error("OpenURL: could not start " + opener);
         return false;
     }
-    // Reap it without blocking the frame: xdg-open returns quickly after handing off.
-    int status;
-    waitpid(pid, &status, WNOHANG);
+    // Reaped off the frame: the opener usually hands off and ends at once, but may not.
+    std::thread([pid] {
+        int status;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
     return true;
 #endif
 }

@@ -15,10 +15,14 @@ public:
     static void SetVSyncCount(int n) { vSyncCount_ = n < 0 ? 0 : n; }
 
     // Opens an http(s) address in the user's browser. No shell: the opener is spawned with
-    // the address as its one argument. Other schemes and control characters are refused.
-    // Returns false (and logs) when refused or when the opener could not start.
+    // the address as its one argument (a space in it goes as %20), and a thread of its own
+    // waits for it, so no finished opener is left behind as a zombie. Other schemes and
+    // control characters are refused. Returns false (and logs) when refused or when the
+    // opener could not start.
     static bool OpenURL(std::string_view url);
     static bool IsOpenableUrl(std::string_view url);
+    // The program that opens addresses (looked up on PATH); tests put their own in.
+    static inline std::string urlOpener = "xdg-open";
     static const std::string& LastOpenedUrl() { return lastOpened_; }
     // Tests and headless runs record the address instead of starting a browser.
     static inline bool recordOnly = false;

@@ -1,37 +1,40 @@
 // The primary pointer (mouse button or first touch), in screen pixels, origin top left.
-// Backends call SetPointer before each frame; game code reads IsHeld.
+// Backends call SetPointer before each frame; game code reads IsHeld. The state lives in the
+// current EngineContext.
 #pragma once
+#include "platform/core/EngineContext.h"
 
 namespace swell {
 
 class Input {
 public:
-    static bool IsHeld() { return held_; }
-    static float X() { return x_; }
-    static float Y() { return y_; }
+    static bool IsHeld() { return S().held; }
+    static float X() { return S().x; }
+    static float Y() { return S().y; }
     // True in the frame the pointer went down / up.
-    static bool WentDown() { return wentDown_; }
-    static bool WentUp() { return wentUp_; }
+    static bool WentDown() { return S().wentDown; }
+    static bool WentUp() { return S().wentUp; }
 
     // Backend side.
     static void SetPointer(bool held, float x, float y) {
-        x_ = x;
-        y_ = y;
-        pendingDown_ |= held && !held_;
-        pendingUp_ |= !held && held_;
-        held_ = held;
+        InputState& s = S();
+        s.x = x;
+        s.y = y;
+        s.pendingDown |= held && !s.held;
+        s.pendingUp |= !held && s.held;
+        s.held = held;
     }
     // Turns the pending transitions into this frame's; called once per frame by the dispatcher.
     static void BeginFrame() {
-        wentDown_ = pendingDown_;
-        wentUp_ = pendingUp_;
-        pendingDown_ = pendingUp_ = false;
+        InputState& s = S();
+        s.wentDown = s.pendingDown;
+        s.wentUp = s.pendingUp;
+        s.pendingDown = s.pendingUp = false;
     }
-    static void Reset() { held_ = wentDown_ = wentUp_ = pendingDown_ = pendingUp_ = false; x_ = y_ = 0; }
+    static void Reset() { S() = InputState{}; }
 
 private:
-    static inline bool held_ = false, wentDown_ = false, wentUp_ = false, pendingDown_ = false, pendingUp_ = false;
-    static inline float x_ = 0, y_ = 0;
+    static InputState& S() { return EngineContext::Current().input; }
 };
 
 }  // namespace swell

@@ -10,6 +10,35 @@ namespace swell {
 
 Vector3 Collider::WorldCenter() const { return transform().TransformPoint(center); }
 
+namespace {
+Bounds RootBoxBounds(const Transform& t, Vector3 center, Vector3 size) {
+    const Vector3 s = t.localScale;
+    const Vector3 c = t.localPosition + Vector3::Scale(center, s);
+    const Vector3 e{std::fabs(size.x * s.x) * 0.5f, std::fabs(size.y * s.y) * 0.5f, std::fabs(size.z * s.z) * 0.5f};
+    return {c - e, c + e};
+}
+}  // namespace
+
+const Bounds& Collider::CachedWorldBounds(uint64_t pass) {
+    const Transform& t = transform();
+    if (!t.parent() && !IsSphere() && t.localRotation == Quaternion::Identity()) {
+        cached_ = RootBoxBounds(t, center, static_cast<const BoxCollider&>(*this).size);   // cheaper than the check
+        hasCache_ = false;
+        return cached_;
+    }
+    const uint32_t version = t.WorldVersion(pass);
+    Vector3 a, b;
+    VolumeKey(a, b);
+    if (!hasCache_ || version != cachedVersion_ || !(a == cachedCenter_) || !(b == cachedKey_)) {
+        cached_ = WorldBounds();
+        cachedVersion_ = version;
+        cachedCenter_ = a;
+        cachedKey_ = b;
+        hasCache_ = true;
+    }
+    return cached_;
+}
+
 void Collider::OnEnable() {
     if (auto* w = TriggerWorld::Current()) w->Add(*this);
 }
@@ -20,12 +49,7 @@ void Collider::OnDisable() {
 Bounds BoxCollider::WorldBounds() const {
     // Bounds of the rotated, scaled box: centre ± |R·S| half extents.
     const Transform& t = transform();
-    if (!t.parent() && t.localRotation == Quaternion::Identity()) {   // the common case: a plain root box
-        Vector3 s = t.localScale;
-        Vector3 c = t.localPosition + Vector3::Scale(center, s);
-        Vector3 e{std::fabs(size.x * s.x) * 0.5f, std::fabs(size.y * s.y) * 0.5f, std::fabs(size.z * s.z) * 0.5f};
-        return {c - e, c + e};
-    }
+    if (!t.parent() && t.localRotation == Quaternion::Identity()) return RootBoxBounds(t, center, size);   // the common case
     Vector3 c = t.TransformPoint(center);
     Vector3 s = t.lossyScale();
     Vector3 h{std::fabs(size.x * s.x) * 0.5f, std::fabs(size.y * s.y) * 0.5f, std::fabs(size.z * s.z) * 0.5f};

@@ -1,140 +1,166 @@
 #include "platform/physics/TriggerWorld.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/core/GameObject.h"
+#include "platform/physics/SweptVolume.h"
 
 namespace swell {
 
-TriggerWorld::TriggerWorld(Scene& scene) : previous_(current_), scene_(scene) {
-    current_ = this;
+TriggerWorld::TriggerWorld(Scene& scene) : previous_(EngineContext::Current().triggers), scene_(scene) {
+    EngineContext::Current().triggers = this;
     scene_.AddSystem(this);
     colliders_.reserve(1024);
     proxies_.reserve(1024);
-    sortedEntries_.reserve(1024);
+    meetings_.reserve(256);
     current_pairs_.reserve(256);
     last_pairs_.reserve(256);
-    changed_.reserve(64);
-    changedEnter_.reserve(64);
+    calls_.reserve(256);
+    refused_.reserve(16);
 }
 
 TriggerWorld::~TriggerWorld() {
     scene_.RemoveSystem(this);
-    if (current_ == this) current_ = previous_;
+    if (EngineContext::Current().triggers == this) EngineContext::Current().triggers = previous_;
 }
 
 void TriggerWorld::Add(Collider& c) {
     for (auto& e : colliders_)
         if (e.collider == &c) return;
-    colliders_.push_back({&c, c.GetInstanceId(), 0, 0, false});
+    const Bounds b = c.WorldBounds();
+    proxies_.push_back({b.min.x, b.max.x, uint32_t(colliders_.size()), false, false});
+    colliders_.push_back({&c, c.GetInstanceId(), false, c.isTrigger, {}, {}, {}});
 }
 
 void TriggerWorld::Remove(Collider& c) {
     for (size_t i = 0; i < colliders_.size(); ++i)
         if (colliders_[i].collider == &c) {
+            const uint32_t gone = uint32_t(i), moved = uint32_t(colliders_.size() - 1);
             colliders_[i] = colliders_.back();
             colliders_.pop_back();
+            // The proxies keep their order: drop the one that went, renumber the one moved.
+            proxies_.erase(std::find_if(proxies_.begin(), proxies_.end(), [&](const Proxy& p) { return p.entry == gone; }));
+            for (Proxy& p : proxies_)
+                if (p.entry == moved) p.entry = gone;
             return;
         }
 }
 
-// The precise test from the bounds already computed this step: boxes are their bounds,
-// spheres sit at their bounds' centre with half their width as radius.
-bool TriggerWorld::ProxiesIntersect(const Proxy& a, const Entry& ea, const Proxy& b, const Entry& eb) {
-    const bool sa = ea.collider->IsSphere(), sb = eb.collider->IsSphere();
-    if (!sa && !sb) return true;   // the bounds overlap already
-    auto radius = [](const Bounds& x) { return (x.max.x - x.min.x) * 0.5f; };
-    if (sa && sb) {
-        float r = radius(a.b) + radius(b.b);
-        return (a.b.Center() - b.b.Center()).SqrLength() <= r * r;
-    }
-    const Bounds& sphere = sa ? a.b : b.b;
-    const Bounds& box = sa ? b.b : a.b;
-    Vector3 c = sphere.Center();
-    Vector3 p{std::clamp(c.x, box.min.x, box.max.x), std::clamp(c.y, box.min.y, box.max.y), std::clamp(c.z, box.min.z, box.max.z)};
-    float r = radius(sphere);
-    return (p - c).SqrLength() <= r * r;
+namespace {
+// Bytewise: a -0 that became +0 counts as a move, which is harmless.
+bool SameBounds(const Bounds& a, const Bounds& b) { return std::memcmp(&a, &b, sizeof(Bounds)) == 0; }
+Bounds Union(const Bounds& a, const Bounds& b) {
+    return {{std::min(a.min.x, b.min.x), std::min(a.min.y, b.min.y), std::min(a.min.z, b.min.z)},
+            {std::max(a.max.x, b.max.x), std::max(a.max.y, b.max.y), std::max(a.max.z, b.max.z)}};
+}
+}  // namespace
+
+bool TriggerWorld::Settled(uint64_t id) const {
+    auto* c = static_cast<Collider*>(ObjectRegistry::Resolve(ObjectId{uint32_t(id), uint32_t(id >> 32)}));
+    return c && c->settledPass_ == pass_;
 }
 
 void TriggerWorld::Step() {
-    proxies_.clear();
-    for (uint32_t i = 0; i < colliders_.size(); ++i) {
-        Entry& e = colliders_[i];
-        Bounds b = e.collider->WorldBounds();
-        float minX = b.min.x, maxX = b.max.x;
-        if (e.hasLast) {
-            float moved = b.min.x - e.lastMinX;
-            if (moved < 0) moved = -moved;
-            if (moved <= maxSweepDistance) {
-                minX = std::min(minX, e.lastMinX);
-                maxX = std::max(maxX, e.lastMaxX);
-            }
-        }
-        e.lastMinX = b.min.x;
-        e.lastMaxX = b.max.x;
+    pass_ = ++EngineContext::Current().lastTriggerPass;
+    // In the sorted order, so each proxy is refreshed as its entry is.
+    for (Proxy& p : proxies_) {
+        Entry& e = colliders_[p.entry];
+        Collider& c = *e.collider;
+        e.from = e.to;   // where it stood at the last step
+        e.to = c.CachedWorldBounds(pass_);
+        if (!e.hasLast) e.from = e.to;
+        const bool moved = !SameBounds(e.from, e.to);
+        const bool settled = e.hasLast && !moved && e.wasTrigger == c.isTrigger;
+        if (settled) c.settledPass_ = pass_;
         e.hasLast = true;
-        b.min.x = minX;
-        b.max.x = maxX;
-        proxies_.push_back({minX, maxX, i, b});
+        e.wasTrigger = c.isTrigger;
+        if (moved) e.swept = Union(e.from, e.to);
+        else e.swept = e.to;
+        p = {e.swept.min.x, e.swept.max.x, p.entry, moved, settled};
     }
-    // Mostly sorted from the last step: insertion sort is near linear and allocation free.
+    // Kept in last step's order: insertion sort is near linear and allocation free.
     for (size_t i = 1; i < proxies_.size(); ++i) {
         Proxy p = proxies_[i];
         size_t j = i;
         while (j > 0 && proxies_[j - 1].minX > p.minX) { proxies_[j] = proxies_[j - 1]; --j; }
         proxies_[j] = p;
     }
-    // Keep the colliders in sorted order, so the next step's array starts nearly sorted.
-    sortedEntries_.clear();
-    for (size_t i = 0; i < proxies_.size(); ++i) {
-        sortedEntries_.push_back(colliders_[proxies_[i].entry]);
-        proxies_[i].entry = uint32_t(i);
-    }
-    std::swap(colliders_, sortedEntries_);
-    current_pairs_.clear();
+    meetings_.clear();
     for (size_t i = 0; i < proxies_.size(); ++i) {
         const Proxy& a = proxies_[i];
         const Entry& ea = colliders_[a.entry];
+        const Collider& ca = *ea.collider;
         for (size_t j = i + 1; j < proxies_.size() && proxies_[j].minX <= a.maxX; ++j) {
             const Proxy& b = proxies_[j];
+            if (a.settled && b.settled) continue;   // as it was: the merge below keeps its state
             const Entry& eb = colliders_[b.entry];
-            if (!ea.collider->isTrigger && !eb.collider->isTrigger) continue;
-            if (&ea.collider->gameObject() == &eb.collider->gameObject()) continue;
-            if (!a.b.Overlaps(b.b)) continue;
-            bool swept = a.b.min.x != ea.lastMinX || b.b.min.x != eb.lastMinX ||
-                         a.b.max.x != ea.lastMaxX || b.b.max.x != eb.lastMaxX;
-            if (!swept && !ProxiesIntersect(a, ea, b, eb)) continue;
-            current_pairs_.push_back(ea.id < eb.id ? Pair{ea.id, eb.id} : Pair{eb.id, ea.id});
+            const Collider& cb = *eb.collider;
+            if (!ca.isTrigger && !cb.isTrigger) continue;
+            if (&ca.gameObject() == &cb.gameObject()) continue;
+            const bool sa = ca.IsSphere(), sb = cb.IsSphere();
+            Meeting m{};
+            if (!ea.swept.Overlaps(eb.swept)) continue;
+            m.atEnd = VolumesOverlap(ea.to, sa, eb.to, sb);
+            if (a.moved || b.moved) {
+                const bool met = VolumesMeet({ea.from, ea.to, sa}, {eb.from, eb.to, sb}, m.enterT, m.exitT);
+                if (!met && !m.atEnd) continue;
+                if (!met) m.enterT = m.exitT = 1;   // touching only at the end, lost in rounding
+            } else {
+                if (!m.atEnd) continue;
+                m.enterT = 0;
+                m.exitT = 1;
+            }
+            const uint64_t ida = ea.id, idb = eb.id;
+            m.pair = ida < idb ? Pair{ida, idb} : Pair{idb, ida};
+            meetings_.push_back(m);
         }
     }
-    std::sort(current_pairs_.begin(), current_pairs_.end());
-    // Entered and exited pairs, in id order.
-    changed_.clear();
-    changedEnter_.clear();
+    std::sort(meetings_.begin(), meetings_.end());
+
+    // Calls in id order first; the stable sort by time below keeps that order for ties.
+    calls_.clear();
+    current_pairs_.clear();
     size_t i = 0, j = 0;
-    while (i < current_pairs_.size() || j < last_pairs_.size()) {
-        if (j == last_pairs_.size() || (i < current_pairs_.size() && current_pairs_[i] < last_pairs_[j])) {
-            changed_.push_back(current_pairs_[i++]);
-            changedEnter_.push_back(true);
-        } else if (i == current_pairs_.size() || last_pairs_[j] < current_pairs_[i]) {
-            changed_.push_back(last_pairs_[j++]);
-            changedEnter_.push_back(false);
+    while (i < meetings_.size() || j < last_pairs_.size()) {
+        if (j == last_pairs_.size() || (i < meetings_.size() && meetings_[i].pair < last_pairs_[j])) {
+            const Meeting& m = meetings_[i++];
+            calls_.push_back({m.pair, m.enterT, true, false});
+            if (m.atEnd) current_pairs_.push_back(m.pair);
+            else calls_.push_back({m.pair, m.exitT, false, true});
+        } else if (i == meetings_.size() || last_pairs_[j] < meetings_[i].pair) {
+            const Pair& p = last_pairs_[j++];
+            if (Settled(p.a) && Settled(p.b)) current_pairs_.push_back(p);   // both stood still
+            else calls_.push_back({p, 0, false, false});                     // gone without a path
         } else {
-            ++i;
+            const Meeting& m = meetings_[i++];
             ++j;
+            if (m.atEnd) current_pairs_.push_back(m.pair);
+            else calls_.push_back({m.pair, m.exitT, false, false});
         }
     }
     std::swap(current_pairs_, last_pairs_);
-    for (size_t k = 0; k < changed_.size(); ++k) Notify(changed_[k], changedEnter_[k]);
+    // Insertion sort by time: stable, allocation free, and the list is short.
+    for (size_t k = 1; k < calls_.size(); ++k) {
+        const Call c = calls_[k];
+        size_t m = k;
+        while (m > 0 && calls_[m - 1].t > c.t) { calls_[m] = calls_[m - 1]; --m; }
+        calls_[m] = c;
+    }
+    refused_.clear();
+    for (const Call& c : calls_) {
+        if (c.passed && std::find(refused_.begin(), refused_.end(), c.pair) != refused_.end()) continue;
+        if (!Notify(c.pair, c.enter) && c.enter) refused_.push_back(c.pair);
+    }
 }
 
-void TriggerWorld::Notify(const Pair& p, bool enter) {
+bool TriggerWorld::Notify(const Pair& p, bool enter) {
     auto resolve = [](uint64_t v) {
         return static_cast<Collider*>(ObjectRegistry::Resolve(ObjectId{uint32_t(v), uint32_t(v >> 32)}));
     };
     Collider* a = resolve(p.a);
     Collider* b = resolve(p.b);
-    if (!a || !b) return;
+    if (!a || !b) return false;
     // Each side's components hear about the other; a callback may deactivate or destroy
     // either object, so re-check before the second side.
     auto tell = [&](Collider* self, Collider* other) {
@@ -147,10 +173,11 @@ void TriggerWorld::Notify(const Pair& p, bool enter) {
         }
         return true;
     };
-    if (enter && (!a->isActiveAndEnabled() || !b->isActiveAndEnabled())) return;
-    if (!tell(a, b)) return;
-    if (enter && !b->isActiveAndEnabled()) return;
+    if (enter && (!a->isActiveAndEnabled() || !b->isActiveAndEnabled())) return false;
+    if (!tell(a, b)) return true;
+    if (enter && !b->isActiveAndEnabled()) return true;
     tell(b, a);
+    return true;
 }
 
 }  // namespace swell

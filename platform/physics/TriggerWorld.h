@@ -1,12 +1,15 @@
 // Trigger-entry detection, one pass per physics step.
 // - Every active collider's world bounds go into one array, sorted along x (the course axis)
 //   and swept: only pairs whose x ranges overlap are tested, so the cost stays near linear.
-// - A collider that moved a short way along x since the last step is tested with its bounds
-//   stretched over that move, so a fast racer cannot skip a thin gate. Longer jumps (a pooled
-//   object placed far ahead) count as teleports and are not stretched.
+// - Each collider's volume is swept from where it was at the last step to where it is now,
+//   whatever the distance, so a long frame never jumps over a volume. A collider that just
+//   joined (enabled, or its object activated: how pools place objects) has no path yet.
+// - Where at least one of a pair moved, the time of meeting along the two paths is found
+//   (exact for boxes; for spheres by searching the distance, which is convex along the path).
 // - This step's overlapping pairs (at least one a trigger) are compared with the last step's,
-//   both sorted by id: each new pair is reported once, to the components of both objects, in
-//   id order; a pair that stops overlapping gets one exit call.
+//   both sorted by id. Each new pair gets one enter call, to the components of both objects;
+//   a pair that stops overlapping gets one exit call; a pair that met and parted within the
+//   step gets both. Calls go in the order of meeting along the step, ties in id order.
 // - No heap allocation per step once the arrays have grown to the scene's size.
 #pragma once
 #include <cstdint>
@@ -21,39 +24,59 @@ class TriggerWorld final : public FrameSystem {
 public:
     explicit TriggerWorld(Scene& scene);
     ~TriggerWorld() override;
-    static TriggerWorld* Current() { return current_; }
+    static TriggerWorld* Current() { return EngineContext::Current().triggers; }
 
     void Add(Collider& c);
     void Remove(Collider& c);
     void PhysicsStep() override { Step(); }
     void Step();
     size_t ColliderCount() const { return colliders_.size(); }
-    float maxSweepDistance = 8.0f;   // world units along x per step
 
 private:
     struct Entry {
         Collider* collider;
         uint64_t id;
-        float lastMinX, lastMaxX;
-        bool hasLast;
+        bool hasLast;   // took part in the last step (`to` holds where it stood)
+        bool wasTrigger;
+        Bounds from, to, swept;   // this step's path and the volume it covers
     };
-    struct Proxy { float minX, maxX; uint32_t entry; Bounds b; };
+    struct Proxy {   // kept small: these are what the sort moves
+        float minX, maxX;   // of the swept volume
+        uint32_t entry;
+        bool moved;
+        bool settled;   // took part in the last step and nothing changed: its pairs stand
+    };
     struct Pair {
         uint64_t a, b;
         bool operator<(const Pair& o) const { return a < o.a || (a == o.a && b < o.b); }
         bool operator==(const Pair& o) const { return a == o.a && b == o.b; }
     };
-    void Notify(const Pair& p, bool enter);
-    static bool ProxiesIntersect(const Proxy& a, const Entry& ea, const Proxy& b, const Entry& eb);
+    // A pair whose volumes met during the step: when, and whether they still overlap at its end.
+    struct Meeting {
+        Pair pair;
+        float enterT, exitT;
+        bool atEnd;
+        bool operator<(const Meeting& o) const { return pair < o.pair; }
+    };
+    struct Call {
+        Pair pair;
+        float t;
+        bool enter;
+        bool passed;   // an exit that follows this step's own enter of the pair
+    };
+    bool Notify(const Pair& p, bool enter);
+    bool Settled(uint64_t id) const;
 
-    static inline TriggerWorld* current_ = nullptr;
+    uint64_t pass_ = 0;   // this step's bounds-cache pass
+
     TriggerWorld* previous_;
     Scene& scene_;
-    std::vector<Entry> colliders_;       // sorted by the last step's min x
-    std::vector<Entry> sortedEntries_;
-    std::vector<Proxy> proxies_;
-    std::vector<Pair> current_pairs_, last_pairs_, changed_;
-    std::vector<bool> changedEnter_;
+    std::vector<Entry> colliders_;
+    std::vector<Proxy> proxies_;         // one per collider, sorted by swept min x as of the last step
+    std::vector<Meeting> meetings_;
+    std::vector<Pair> current_pairs_, last_pairs_;
+    std::vector<Call> calls_;
+    std::vector<Pair> refused_;          // enters not delivered this step (their exits are dropped)
 };
 
 }  // namespace swell

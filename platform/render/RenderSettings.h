@@ -1,24 +1,34 @@
-// Scene-wide render settings: linear fog and the ambient light.
+// Scene-wide render settings: linear fog and the light. The values live in the current
+// EngineContext; each name below reads and writes like a plain variable of its type
+// (`RenderSettings::fogColor = c;`, `Color c = RenderSettings::fogColor;`).
 #pragma once
+#include "platform/core/EngineContext.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector3.h"
 
 namespace swell {
 
+template <class T, T RenderSettingsState::*Field>
+class RenderSetting {
+public:
+    operator T&() const { return EngineContext::Current().render.*Field; }
+    const RenderSetting& operator=(const T& v) const {
+        EngineContext::Current().render.*Field = v;
+        return *this;
+    }
+    T& get() const { return *this; }
+};
+
 class RenderSettings {
 public:
-    static inline bool fog = true;
-    static inline Color fogColor = Color::Hex(0xBFE6FF);
-    static inline float fogStartDistance = 120;
-    static inline float fogEndDistance = 420;
-    static inline Vector3 lightDirection{-0.35f, -0.85f, -0.4f};   // towards the ground
-    static inline Color ambient = Color(0.55f, 0.6f, 0.7f);
-    static void Reset() {
-        fog = true;
-        fogColor = Color::Hex(0xBFE6FF);
-        fogStartDistance = 120;
-        fogEndDistance = 420;
-    }
+    static constexpr RenderSetting<bool, &RenderSettingsState::fog> fog{};
+    static constexpr RenderSetting<Color, &RenderSettingsState::fogColor> fogColor{};
+    static constexpr RenderSetting<float, &RenderSettingsState::fogStartDistance> fogStartDistance{};
+    static constexpr RenderSetting<float, &RenderSettingsState::fogEndDistance> fogEndDistance{};
+    static constexpr RenderSetting<Vector3, &RenderSettingsState::lightDirection> lightDirection{};   // towards the ground
+    static constexpr RenderSetting<Color, &RenderSettingsState::ambient> ambient{};
+    // Every setting back to its default.
+    static void Reset() { EngineContext::Current().render = RenderSettingsState{}; }
 };
 
 }  // namespace swell

@@ -8,8 +8,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "platform/core/FileIO.h"
 #include "platform/core/Log.h"
@@ -101,19 +99,41 @@ std::string KeyValueStore::Serialize(const std::map<std::string, int, std::less<
     return s + buf;
 }
 
-bool KeyValueStore::Open(std::string path) {
-    path_ = std::move(path);
+KeyValueStore::ReadResult KeyValueStore::Read(std::string& reason) {
     values_.clear();
-    dirty_ = false;
-    std::ifstream in(path_, std::ios::binary);
-    if (!in) {
-        if (errno == ENOENT) return true;   // first run
+    // Never through a link; non-blocking so a pipe planted in its place cannot hang the start.
+    const int fd = ::open(path_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return ReadResult::Missing;
+        reason = errno == ELOOP ? "it is a symbolic link, which the game does not follow" : std::strerror(errno);
+        return ReadResult::Unreadable;
     }
-    std::stringstream ss;
-    if (in) ss << in.rdbuf();
-    std::string text = ss.str();
-    if (in && Parse(text, values_)) return true;
+    struct stat st {};
+    std::string text;
+    if (::fstat(fd, &st) != 0) {
+        reason = std::strerror(errno);
+    } else if (S_ISDIR(st.st_mode)) {
+        reason = "it is a folder";
+    } else if (!S_ISREG(st.st_mode)) {
+        reason = "it is not a regular file";
+    } else {
+        char buf[4096];
+        for (;;) {
+            const ssize_t n = ::read(fd, buf, sizeof buf);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) { reason = std::strerror(errno); break; }
+            if (n == 0) break;
+            text.append(buf, size_t(n));
+        }
+    }
+    ::close(fd);
+    if (!reason.empty()) return ReadResult::Unreadable;
+    if (Parse(text, values_)) return ReadResult::Loaded;
     values_.clear();
+    return ReadResult::Corrupt;
+}
+
+void KeyValueStore::MoveAside() {
     // Keep the unreadable file for inspection; never overwrite an earlier one.
     std::string aside;
     for (int n = 1; n < 1000; ++n) {
@@ -125,6 +145,26 @@ bool KeyValueStore::Open(std::string path) {
     else
         Log::Error("store: " + path_ + " is unreadable and could not be moved aside (" + std::strerror(errno) +
                    "); starting from defaults");
+}
+
+bool KeyValueStore::Open(std::string path) {
+    path_ = std::move(path);
+    dirty_ = false;
+    unreadable_.clear();
+    saveError_.clear();
+    if (path_.empty()) { values_.clear(); return true; }
+    RemoveStaleTempFiles(path_);
+    std::string reason;
+    switch (Read(reason)) {
+        case ReadResult::Loaded:
+        case ReadResult::Missing: return true;   // a missing file is a first run
+        case ReadResult::Corrupt: MoveAside(); return false;
+        case ReadResult::Unreadable: break;
+    }
+    unreadable_ = reason;
+    saveError_ = "can't read " + path_ + " (" + reason + ")";
+    Log::Error("store: " + saveError_ + "; it is kept as it is and the game plays from the defaults without "
+               "saving over it (each save tries to read it again)");
     return false;
 }
 
@@ -157,11 +197,37 @@ void KeyValueStore::DeleteAll() {
 
 bool KeyValueStore::Save() {
     if (path_.empty()) { dirty_ = false; return true; }
+    if (!unreadable_.empty()) {
+        // Try the file again before anything is written over it.
+        std::map<std::string, int, std::less<>> session = values_;
+        std::string reason;
+        switch (Read(reason)) {
+            case ReadResult::Loaded:
+                unreadable_.clear();
+                saveError_.clear();
+                dirty_ = false;
+                Log::Warning("store: " + path_ + " can be read again; progress goes on from it (what this "
+                             "session played from the defaults is dropped)");
+                return true;
+            case ReadResult::Unreadable:
+                values_ = std::move(session);   // quiet: said once at Open
+                return false;
+            case ReadResult::Corrupt:
+                MoveAside();
+                [[fallthrough]];
+            case ReadResult::Missing:
+                values_ = std::move(session);
+                unreadable_.clear();
+                break;
+        }
+    }
     std::string error;
     if (!WriteFileAtomic(path_, Serialize(values_), error)) {
-        Log::Error("store: saving failed: " + error);
+        if (saveError_ != error) Log::Error("store: saving failed: " + error);   // once per streak
+        saveError_ = error;
         return false;
     }
+    saveError_.clear();
     dirty_ = false;
     return true;
 }
@@ -176,7 +242,7 @@ bool EnsureFolder(const std::string& path) {
     std::string cur;
     for (size_t i = 0; i <= path.size(); ++i) {
         if (i == path.size() || path[i] == '/') {
-            if (!cur.empty() && ::mkdir(cur.c_str(), 0755) != 0 && errno != EEXIST) return false;
+            if (!cur.empty() && ::mkdir(cur.c_str(), 0700) != 0 && errno != EEXIST) return false;
         }
         if (i < path.size()) cur += path[i];
     }
@@ -187,8 +253,8 @@ bool EnsureFolder(const std::string& path) {
 std::string DefaultDataFolder() {
     std::string base;
     if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x == '/') base = x;
-    else if (const char* h = std::getenv("HOME"); h && *h) base = std::string(h) + "/.local/share";
-    else base = "/tmp";
+    else if (const char* h = std::getenv("HOME"); h && *h == '/') base = std::string(h) + "/.local/share";
+    else return {};
     std::string dir = base + "/swell";
     EnsureFolder(dir);
     return dir;

@@ -9,13 +9,17 @@ namespace swell {
 class Button final : public Behaviour<Button> {
 public:
     Event<> onClick;
+    // Every click of every button, after its own onClick (the interface's tap sound).
+    static inline Event<> OnAnyClick;
     bool interactable = true;
     bool pressed() const { return pressed_; }
 
     void OnPointerDown(const PointerEventData&) override { pressed_ = interactable; }
     void OnPointerUp(const PointerEventData&) override { pressed_ = false; }
     void OnPointerClick(const PointerEventData&) override {
-        if (interactable) onClick.Raise();
+        if (!interactable) return;
+        onClick.Raise();
+        OnAnyClick.Raise();
     }
     void OnDisable() override { pressed_ = false; }
 

@@ -13,14 +13,18 @@ float Canvas::ScaleFactor() const {
 }
 
 Rect Canvas::SafeRect() {
-    const ScreenInsets& in = safeAreaInsets;
-    const float w = std::max(1.0f, screenSize.x - in.left - in.right);
-    const float h = std::max(1.0f, screenSize.y - in.top - in.bottom);
+    const Vector2& screen = screenSize;
+    const ScreenInsets& in = SafeAreaInsets();
+    const float w = std::max(1.0f, screen.x - in.left - in.right);
+    const float h = std::max(1.0f, screen.y - in.top - in.bottom);
     return {in.left, in.top, w, h};
 }
 
-void RectTransform::OnEnable() { enabled_.push_back(this); }
-void RectTransform::OnDisable() { enabled_.erase(std::remove(enabled_.begin(), enabled_.end(), this), enabled_.end()); }
+void RectTransform::OnEnable() { EngineContext::Current().canvas.enabledRects.push_back(this); }
+void RectTransform::OnDisable() {
+    auto& rects = EngineContext::Current().canvas.enabledRects;
+    rects.erase(std::remove(rects.begin(), rects.end(), this), rects.end());
+}
 
 Canvas* RectTransform::FindCanvas() const {
     for (Transform* t = &transform(); t; t = t->parent())

@@ -8,29 +8,31 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/EngineContext.h"
 #include "platform/math/Color.h"
+#include "platform/math/Rect.h"
 #include "platform/math/Vector3.h"
 
 namespace swell {
-
-struct Rect {
-    float x = 0, y = 0, w = 0, h = 0;   // pixels, top left origin
-    bool Contains(float px, float py) const { return px >= x && px <= x + w && py >= y && py <= y + h; }
-};
-
-struct ScreenInsets {
-    float left = 0, top = 0, right = 0, bottom = 0;   // pixels
-};
 
 class Canvas final : public Behaviour<Canvas> {
 public:
     Vector2 referenceResolution{720, 1280};
     int sortingOrder = 0;   // higher draws on top and takes the pointer first
-    // Screen size in pixels; set by the backend (headless: the reference resolution).
-    static inline Vector2 screenSize{720, 1280};
+    // The surface the UI is laid out in, in pixels: set by the backend for each frame it draws
+    // (headless: the reference resolution). Kept in the current EngineContext; reads and
+    // writes like a Vector2 (`Canvas::screenSize = {w, h};`).
+    struct SurfaceSize {
+        operator Vector2&() const { return EngineContext::Current().canvas.surface; }
+        const SurfaceSize& operator=(const Vector2& v) const {
+            EngineContext::Current().canvas.surface = v;
+            return *this;
+        }
+    };
+    static constexpr SurfaceSize screenSize{};
     // Pixels at each edge that the UI keeps clear (a phone's notch and home bar); set by the
-    // backend, zero by default. Canvases lay out in the screen minus these.
-    static inline ScreenInsets safeAreaInsets{};
+    // backend, zero by default. Canvases lay out in the surface minus these.
+    static ScreenInsets& SafeAreaInsets() { return EngineContext::Current().canvas.safeArea; }
     static Rect SafeRect();
     float ScaleFactor() const;
 };
@@ -51,10 +53,7 @@ public:
     // Enabled rects are listed for pointer hit tests (in enable order).
     void OnEnable() override;
     void OnDisable() override;
-    static const std::vector<RectTransform*>& Enabled() { return enabled_; }
-
-private:
-    static inline std::vector<RectTransform*> enabled_;
+    static const std::vector<RectTransform*>& Enabled() { return EngineContext::Current().canvas.enabledRects; }
 };
 
 }  // namespace swell

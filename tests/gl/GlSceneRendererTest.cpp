@@ -6,6 +6,7 @@
 #include "platform/backend/gl/GlSceneRenderer.h"
 #include "platform/backend/headless/HeadlessLoop.h"
 #include "platform/render/Camera.h"
+#include "platform/render/MeshPrimitives.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Button.h"
@@ -30,12 +31,12 @@ struct SceneFixture : ::testing::Test {
         cam.AddComponent<GradientSky>();
     }
     void TearDown() override { RenderSettings::Reset(); }
-    MeshRenderer& AddBox(const char* name, Vector3 at, swell::Color color, const char* mesh = "box") {
+    MeshRenderer& AddBox(const char* name, Vector3 at, swell::Color color, std::shared_ptr<Mesh> mesh = nullptr) {
         GameObject& go = rt.scene.CreateObject(name);
         go.transform.localPosition = at;
         go.transform.localScale = {2, 2, 2};
         auto& r = go.AddComponent<MeshRenderer>();
-        r.mesh = Mesh::Primitive(mesh);
+        r.mesh = mesh ? std::move(mesh) : box;
         r.SetSharedMaterial(MakeMaterial(name, color, color * 0.6f));
         return r;
     }
@@ -46,15 +47,18 @@ struct SceneFixture : ::testing::Test {
         return img;
     }
     // Pixels in the left / right half that are mostly red.
-    static std::pair<int, int> RedHalves(const Image& img) {
+    static std::pair<int, int> RedHalves(const Image& img) { return Halves(img, [](Rgb p) { return p.r > 150 && p.g < 80 && p.b < 80; }); }
+    static std::pair<int, int> BlueHalves(const Image& img) { return Halves(img, [](Rgb p) { return p.b > 150 && p.r < 80 && p.g < 80; }); }
+    template <typename Is>
+    static std::pair<int, int> Halves(const Image& img, Is is) {
         int left = 0, right = 0;
         for (int y = 0; y < img.height; ++y)
-            for (int x = 0; x < img.width; ++x) {
-                Rgb p = PixelAt(img, x, y);
-                if (p.r > 150 && p.g < 80 && p.b < 80) (x < img.width / 2 ? left : right)++;
-            }
+            for (int x = 0; x < img.width; ++x)
+                if (is(PixelAt(img, x, y))) (x < img.width / 2 ? left : right)++;
         return {left, right};
     }
+    std::shared_ptr<Mesh> box = std::make_shared<Mesh>(MakeBox());
+    std::shared_ptr<Mesh> sphere = std::make_shared<Mesh>(MakeSphere());
     Runtime rt;
     HeadlessLoop loop{rt};
     GlContext* ctx = nullptr;
@@ -65,7 +69,7 @@ TEST_F(SceneFixture, PlusXIsOnTheRightAndDisabledRenderersAreNotDrawn) {
     AddBox("Red", {2.5f, 1, 0}, swell::Color(1, 0, 0));
     MeshRenderer& hidden = AddBox("HiddenRed", {-2.5f, 1, 0}, swell::Color(1, 0, 0));
     hidden.SetEnabled(false);
-    AddBox("Green", {0, -1, 0}, swell::Color(0, 1, 0), "sphere");
+    AddBox("Green", {0, -1, 0}, swell::Color(0, 1, 0), sphere);
     Image img = Frame();
     auto [left, right] = RedHalves(img);
     EXPECT_GT(right, 500) << "the box at +x shows on the right, as the scene's camera sees it";
@@ -79,6 +83,68 @@ TEST_F(SceneFixture, PlusXIsOnTheRightAndDisabledRenderersAreNotDrawn) {
     hidden.SetEnabled(true);
     hidden.gameObject().SetActive(false);   // an inactive object draws nothing either
     EXPECT_EQ(RedHalves(Frame()).first, 0);
+}
+
+// A painted prop: one mesh of two parts (a block at +x, part 0, and one at -x, part 1) and
+// a renderer with two materials. Each part shows its own slot's colour, and two such
+// props are still one draw per part.
+TEST_F(SceneFixture, EachPartOfAMeshShowsItsOwnMaterial) {
+    auto twoParts = std::make_shared<Mesh>();
+    AppendMesh(*twoParts, MakeBox(), Matrix4x4::Translate({1.4f, 0, 0}));
+    EndSubMesh(*twoParts);
+    AppendMesh(*twoParts, MakeBox(), Matrix4x4::Translate({-1.4f, 0, 0}));
+    EndSubMesh(*twoParts);
+    MeshRenderer& prop = AddBox("Prop", {0, 1, 0}, swell::Color(1, 0, 0), twoParts);
+    prop.SetSharedMaterials({MakeMaterial("Red", {1, 0, 0}, {0.6f, 0, 0}), MakeMaterial("Blue", {0, 0, 1}, {0, 0, 0.6f})});
+    Image img = Frame();
+    auto [redLeft, redRight] = RedHalves(img);
+    auto [blueLeft, blueRight] = BlueHalves(img);
+    EXPECT_GT(redRight, 500) << "part 0 at +x wears slot 0";
+    EXPECT_EQ(redLeft, 0);
+    EXPECT_GT(blueLeft, 500) << "part 1 at -x wears slot 1";
+    EXPECT_EQ(blueRight, 0);
+
+    AddBox("Prop2", {0, 4, 0}, swell::Color(1, 0, 0), twoParts)
+        .SetSharedMaterials({MakeMaterial("Green", {0, 1, 0}, {0, 0.6f, 0}), MakeMaterial("White", {1, 1, 1}, {1, 1, 1})});
+    ctx->BeginFrame();
+    const FrameStats s = sceneRenderer->DrawScene(ctx->Width(), ctx->Height());
+    ctx->EndFrame();
+    EXPECT_EQ(s.meshInstances, 4);
+    EXPECT_EQ(s.drawCalls, 3) << "one per part, whatever the colours, and the sky";
+}
+
+// A lost context: every GPU object let go, the next frame builds them again from the scene
+// and shows the same picture.
+TEST_F(SceneFixture, AfterTheGpuObjectsAreReleasedTheNextFrameIsTheSame) {
+    AddBox("Red", {2.5f, 1, 0}, swell::Color(1, 0, 0));
+    AddBox("Green", {-2.5f, 1, 0}, swell::Color(0, 1, 0), sphere);
+    const Image before = Frame();
+    sceneRenderer->ReleaseGpuObjects();
+    const Image after = Frame();
+    ASSERT_EQ(after.rgba.size(), before.rgba.size());
+    EXPECT_LT(CountDifferent(before, after, 0, 0, before.width, before.height), 10);
+    EXPECT_EQ(sceneRenderer->LastFrameStats().meshInstances, 2);
+}
+
+// A smaller world target stretched over the frame: the same scene where it was, and the UI
+// still drawn over the whole frame.
+TEST_F(SceneFixture, AtHalfRenderScaleTheWorldFillsTheFrameAndTheUiStaysSharp) {
+    MeshRenderer& box = AddBox("Red", {2.5f, 1, 0}, swell::Color(1, 0, 0));
+    const Image full = Frame();
+    box.transform().localPosition = {-2.5f, 1, 0};
+    Frame();   // the box on the left: the half-scale frame must not show what was there before
+    box.transform().localPosition = {2.5f, 1, 0};
+    sceneRenderer->renderScale = 0.5f;
+    const Image half = Frame();
+    ASSERT_EQ(half.width, full.width);
+    const auto [fullLeft, fullRight] = RedHalves(full);
+    const auto [halfLeft, halfRight] = RedHalves(half);
+    EXPECT_EQ(halfLeft, 0);
+    EXPECT_NEAR(halfRight, fullRight, fullRight * 0.1) << "the box covers as much of the frame";
+    EXPECT_LT(CountDifferent(full, half, 0, 0, full.width, full.height), full.width * full.height / 10)
+        << "the picture is the same but for softer edges";
+    sceneRenderer->renderScale = 1.0f;
+    EXPECT_LT(CountDifferent(full, Frame(), 0, 0, full.width, full.height), 10) << "and back at full scale";
 }
 
 TEST_F(SceneFixture, OwnMaterialCopiesChangeOnlyTheirRenderer) {

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/backend/gl/MeshText.h"
-#include "platform/backend/gl/Primitives.h"
+#include "platform/render/MeshPrimitives.h"
 
 namespace swell::gl {
 namespace {
@@ -28,12 +28,12 @@ TEST(MeshText, ParsesRecordsCommentsAndComputesMissingNormals) {
     EXPECT_EQ(r.mesh.VertexCount(), 4u);
     EXPECT_EQ(r.mesh.TriangleCount(), 2u);
     ASSERT_EQ(r.mesh.normals.size(), 4u);
-    for (const Vec3& n : r.mesh.normals) EXPECT_NEAR(n.z, 1.0f, 1e-5f);   // counter-clockwise faces +z
+    for (const Vector3& n : r.mesh.normals) EXPECT_NEAR(n.z, 1.0f, 1e-5f);   // counter-clockwise faces +z
     EXPECT_TRUE(r.mesh.colors.empty());
 }
 
 TEST(MeshText, RoundTripsAPrimitiveExactly) {
-    MeshData box = MakeBox({1.5f, 0.25f, 3.0f});
+    Mesh box = MakeBox({1.5f, 0.25f, 3.0f});
     box.colors.assign(box.VertexCount(), Color{0.2f, 1.5f, 0.125f, 1.0f});
     MeshTextResult r = ParseMeshText(FormatMeshText(box));
     ASSERT_TRUE(r.ok) << r.error;
@@ -84,6 +84,20 @@ TEST(MeshText, RejectsBadInputWithTheLineAndReason) {
         EXPECT_FALSE(r.ok) << c.name;
         EXPECT_NE(r.error.find(c.expected), std::string::npos) << c.name << ": got '" << r.error << "'";
         EXPECT_TRUE(r.mesh.positions.empty()) << c.name << ": a rejected mesh must come back empty";
+    }
+}
+
+// Found by fuzzing: a vertex far out made its computed normal (0, 0, 0), and a normal with a
+// component below 1e-38 was written in a form the reader refused, so a mesh that loaded was
+// written back as a file that did not.
+TEST(MeshText, AMeshWithFarVerticesGetsUnitNormalsAndLoadsAgainAsWritten) {
+    for (const char* text : {"swellmesh 1\nv 0 0 0\nv 3e28 1 0\nv 0 1 0\nv 5 5 5\nt 0 1 2\n",
+                             "swellmesh 1\nv 0 0 0\nv 1 0 1e37\nv 21 1 0\nv 1 1 0.5\nt 0 1 2\nt 0 2 3\n"}) {
+        MeshTextResult r = ParseMeshText(text);
+        ASSERT_TRUE(r.ok) << r.error;
+        for (const Vector3& n : r.mesh.normals) EXPECT_NEAR(n.Length(), 1.0f, 1e-5f) << text;
+        MeshTextResult again = ParseMeshText(FormatMeshText(r.mesh));
+        EXPECT_TRUE(again.ok) << again.error << "\n" << text;
     }
 }
 

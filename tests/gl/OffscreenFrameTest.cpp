@@ -8,8 +8,7 @@
 
 #include "GlTestSupport.h"
 #include "platform/backend/gl/GlApi.h"
-#include "platform/backend/gl/Primitives.h"
-#include "platform/backend/gl/demo/DemoScene.h"
+#include "platform/render/MeshPrimitives.h"
 #include "stb_image.h"
 
 namespace swell::gl::test {
@@ -28,7 +27,7 @@ protected:
     void TearDown() override {
         for (MeshId id : created) r->DestroyMesh(id);
     }
-    MeshId Mesh(const MeshData& m) {
+    MeshId Upload(const swell::Mesh& m) {
         created.push_back(r->CreateMesh(m));
         return created.back();
     }
@@ -50,23 +49,23 @@ protected:
     FrameStats last;
 };
 
-const SkyGradient kSky{.keys = {{1.0f, Hex(0x2060FF)}, {0.0f, Hex(0xE0F4FF)}}};
+const SkyGradient kSky{.keys = {{1.0f, Color::Hex(0x2060FF)}, {0.0f, Color::Hex(0xE0F4FF)}}};
 
 TEST_P(OffscreenFrame, SkyMeshesAndTextRenderAndTheTextShows) {
-    MeshId box = Mesh(MakeBox()), ball = Mesh(MakeSphere()), ground = Mesh(MakeGrid(20, 20));
+    MeshId box = Upload(MakeBox()), ball = Upload(MakeSphere()), ground = Upload(MakeGrid(20, 20));
     auto draw = [&](bool withText) {
         ctx->BeginFrame();
         r->SetSky(kSky);
         r->BeginFrame(ctx->Width(), ctx->Height(), Camera());
-        r->DrawMesh(ground, Translation({0, -0.5f, 0}), {.color = Hex(0x30C0E0), .shadowColor = Hex(0x1080C0)});
+        r->DrawMesh(ground, Matrix4x4::Translate({0, -0.5f, 0}), {.color = Color::Hex(0x30C0E0), .shadowColor = Color::Hex(0x1080C0)});
         for (int i = 0; i < 5; ++i)
-            r->DrawMesh(box, Trs(Vec3{-2.0f + i, 0, 0}, Vec3{0, 20.0f * i, 0}, Vec3{0.6f, 0.6f, 0.6f}),
-                        {.color = Hex(0xFF4040), .shadowColor = Hex(0x802040)});
+            r->DrawMesh(box, Matrix4x4::TRS(Vector3{-2.0f + i, 0, 0}, Vector3{0, 20.0f * i, 0}, Vector3{0.6f, 0.6f, 0.6f}),
+                        {.color = Color::Hex(0xFF4040), .shadowColor = Color::Hex(0x802040)});
         for (int i = 0; i < 3; ++i)
-            r->DrawMesh(ball, Translation({-1.0f + i, 1.2f, 0}), {.color = Hex(0x40E060), .shadowColor = Hex(0x208060)});
+            r->DrawMesh(ball, Matrix4x4::Translate({-1.0f + i, 1.2f, 0}), {.color = Color::Hex(0x40E060), .shadowColor = Color::Hex(0x208060)});
         if (withText)
-            r->Ui().DrawText("SWELL 123", Vec2{180, 60}, {.sizePx = 48, .color = {1, 1, 1, 1}, .align = TextAlign::Center,
-                                                           .outlinePx = 3, .outlineColor = Hex(0x102040)});
+            r->Ui().DrawText("SWELL 123", Vector2{180, 60}, {.sizePx = 48, .color = {1, 1, 1, 1}, .align = TextAlign::Center,
+                                                           .outlinePx = 3, .outlineColor = Color::Hex(0x102040)});
         return Finish();
     };
     Image withText = draw(true);
@@ -89,15 +88,15 @@ TEST_P(OffscreenFrame, SkyMeshesAndTextRenderAndTheTextShows) {
 }
 
 TEST_P(OffscreenFrame, ToonLightingMixesShadowToMainColourAndFogCoversDistance) {
-    MeshId ball = Mesh(MakeSphere(1.0f, 48, 32));
-    auto draw = [&](Vec3 at, bool fog) {
+    MeshId ball = Upload(MakeSphere(1.0f, 48, 32));
+    auto draw = [&](Vector3 at, bool fog) {
         ctx->BeginFrame();
         r->SetSky({});
         FrameView v = Camera();
-        v.fog = {.enabled = fog, .color = Hex(0xFFFFFF), .startDistance = 5, .endDistance = 20};
+        v.fog = {.enabled = fog, .color = Color::Hex(0xFFFFFF), .startDistance = 5, .endDistance = 20};
         v.clearColor = {0, 0, 0, 1};
         r->BeginFrame(ctx->Width(), ctx->Height(), v);
-        r->DrawMesh(ball, Translation(at), {.color = {1, 0, 0, 1}, .shadowColor = {0, 0, 1, 1}});
+        r->DrawMesh(ball, Matrix4x4::Translate(at), {.color = {1, 0, 0, 1}, .shadowColor = {0, 0, 1, 1}});
         return Finish();
     };
     Image near = draw({0, 1, 4}, false);
@@ -121,17 +120,17 @@ TEST_P(OffscreenFrame, ToonLightingMixesShadowToMainColourAndFogCoversDistance) 
 }
 
 TEST_P(OffscreenFrame, DrawCallsAreOnePerMeshAndBlendModeNotPerObject) {
-    MeshId box = Mesh(MakeBox()), ball = Mesh(MakeSphere(0.5f, 8, 6));
+    MeshId box = Upload(MakeBox()), ball = Upload(MakeSphere(0.5f, 8, 6));
     ctx->BeginFrame();
     r->SetSky({});
     r->BeginFrame(ctx->Width(), ctx->Height(), Camera());
     for (int i = 0; i < 300; ++i)   // every object its own colour: materials must not split batches
-        r->DrawMesh(box, Trs(Vec3{-3.0f + (i % 20) * 0.3f, (i / 20) * 0.3f, -2}, Vec3{0, float(i), 0}, Vec3{0.2f, 0.2f, 0.2f}),
+        r->DrawMesh(box, Matrix4x4::TRS(Vector3{-3.0f + (i % 20) * 0.3f, (i / 20) * 0.3f, -2}, Vector3{0, float(i), 0}, Vector3{0.2f, 0.2f, 0.2f}),
                     {.color = {i / 300.0f, 0.5f, 1.0f - i / 300.0f, 1}, .shine = (i % 3) * 0.5f});
-    for (int i = 0; i < 50; ++i) r->DrawMesh(ball, Translation({-2.0f + i * 0.08f, 3, -1}), {});
-    for (int i = 0; i < 10; ++i) r->DrawMesh(box, Translation({i * 0.4f, 0.5f, 1}), {.color = {1, 1, 1, 0.5f}, .transparent = true});
+    for (int i = 0; i < 50; ++i) r->DrawMesh(ball, Matrix4x4::Translate({-2.0f + i * 0.08f, 3, -1}), {});
+    for (int i = 0; i < 10; ++i) r->DrawMesh(box, Matrix4x4::Translate({i * 0.4f, 0.5f, 1}), {.color = {1, 1, 1, 0.5f}, .transparent = true});
     for (int i = 0; i < 100; ++i) r->DrawParticle({.position = {i * 0.05f, 2, 0}});
-    r->DrawMesh(MeshId{}, Mat4{}, {});   // a null mesh draws nothing
+    r->DrawMesh(MeshId{}, Matrix4x4{}, {});   // a null mesh draws nothing
     Finish();
     EXPECT_EQ(last.drawCalls, 4) << "boxes, spheres, transparent boxes, particles";
     EXPECT_EQ(last.meshInstances + last.culledInstances, 360) << "each object drawn, or outside the view";
@@ -140,10 +139,10 @@ TEST_P(OffscreenFrame, DrawCallsAreOnePerMeshAndBlendModeNotPerObject) {
 }
 
 TEST_P(OffscreenFrame, MeshesOutsideTheViewAreNotDrawnAndOnesAtItsEdgeAre) {
-    MeshId box = Mesh(MakeBox());
+    MeshId box = Upload(MakeBox());
     struct Case {
         const char* where;
-        Vec3 at;
+        Vector3 at;
         bool drawn;
     };
     // The camera at (0, 2, 8) looks at (0, 1, 0): at that depth the view is about 2.1 wide
@@ -160,27 +159,10 @@ TEST_P(OffscreenFrame, MeshesOutsideTheViewAreNotDrawnAndOnesAtItsEdgeAre) {
         ctx->BeginFrame();
         r->SetSky({});
         r->BeginFrame(ctx->Width(), ctx->Height(), Camera());
-        r->DrawMesh(box, Translation(c.at), {.color = {1, 0, 0, 1}});
+        r->DrawMesh(box, Matrix4x4::Translate(c.at), {.color = {1, 0, 0, 1}});
         Finish();
         EXPECT_EQ(last.meshInstances, c.drawn ? 1 : 0) << c.where;
         EXPECT_EQ(last.culledInstances, c.drawn ? 0 : 1) << c.where;
-    }
-}
-
-TEST_P(OffscreenFrame, TheFullSampleRaceFrameStaysUnderTheDrawCallBudget) {
-    demo::DemoScene scene;
-    std::string error;
-    ASSERT_TRUE(scene.Create(*r, error)) << error;
-    for (auto screen : {demo::DemoScreen::Race, demo::DemoScreen::Menu}) {
-        ctx->BeginFrame();
-        FrameStats s = scene.Render(*r, ctx->Width(), ctx->Height(), 0.5f, screen);
-        Image img = ctx->ReadPixels();
-        ctx->EndFrame();
-        EXPECT_LT(s.drawCalls, 60);
-        EXPECT_LE(s.drawCalls, 16) << "sky, one call per mesh, particles, UI";
-        EXPECT_GT(s.meshInstances + s.culledInstances, 150);
-        EXPECT_GT(s.meshInstances, 30);
-        EXPECT_GT(DistinctColors(img), 150);
     }
 }
 
@@ -213,7 +195,7 @@ TEST_P(OffscreenFrame, ScreenshotPngIsTopRowFirst) {
 TEST_P(OffscreenFrame, DestroyedMeshIdsStopDrawingEvenWhenTheSlotIsReused) {
     MeshId first = r->CreateMesh(MakeBox());
     r->DestroyMesh(first);
-    MeshId second = Mesh(MakeSphere());
+    MeshId second = Upload(MakeSphere());
     EXPECT_EQ(second.index, first.index) << "slot reused";
     EXPECT_FALSE(r->IsValid(first));
     EXPECT_TRUE(r->IsValid(second));
@@ -222,7 +204,7 @@ TEST_P(OffscreenFrame, DestroyedMeshIdsStopDrawingEvenWhenTheSlotIsReused) {
     ctx->BeginFrame();
     r->SetSky({});
     r->BeginFrame(ctx->Width(), ctx->Height(), Camera());
-    r->DrawMesh(first, Mat4{}, {});
+    r->DrawMesh(first, Matrix4x4{}, {});
     Finish();
     EXPECT_EQ(last.drawCalls, 0);
 }

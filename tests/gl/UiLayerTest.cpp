@@ -105,7 +105,7 @@ TEST_F(UiLayer, EverySpriteDrawsInsideItsBox) {
 TEST_F(UiLayer, TextAlignsInItsBoxAndMeasuresWhatItDraws) {
     const Rect box{20, 100, 320, 80};
     const TextStyle base{.sizePx = 40, .color = {1, 1, 1, 1}, .verticalAlign = TextVAlign::Middle};
-    const Vec2 size = r->Ui().MeasureText("SURF", 40);
+    const Vector2 size = r->Ui().MeasureText("SURF", 40);
     EXPECT_GT(size.x, 60);
     EXPECT_NEAR(r->Ui().MeasureText("SURFSURF", 40).x, 2 * size.x, 4.0f);
     EXPECT_GT(r->Ui().MeasureText("A\nB", 40).y, 1.8f * r->Ui().MeasureText("A", 40).y);
@@ -147,7 +147,7 @@ TEST_F(UiLayer, TextAlignsInItsBoxAndMeasuresWhatItDraws) {
 
 TEST_F(UiLayer, UnknownAndMalformedTextStillDraws) {
     // Unbaked codepoints and broken UTF-8 draw the '?' glyph instead of vanishing or crashing.
-    Image img = Draw([](UiBatch& ui) { ui.DrawText("\xE4\xB8\x96 \xFF\xC3", Vec2{20, 100}, {.sizePx = 40}); });
+    Image img = Draw([](UiBatch& ui) { ui.DrawText("\xE4\xB8\x96 \xFF\xC3", Vector2{20, 100}, {.sizePx = 40}); });
     EXPECT_GT(InkIn(img).count, 100);
     EXPECT_EQ(r->Ui().MeasureText("", 40).x, 0.0f);
 }

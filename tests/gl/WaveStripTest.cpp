@@ -13,15 +13,15 @@ namespace {
 constexpr float kPi = 3.14159265f;
 
 // Top-surface vertices along the line at `z` (the edge where the flat top meets a lip), in x order.
-std::vector<std::pair<Vec3, Vec3>> TopLine(const MeshData& m, float z) {
-    std::vector<std::pair<Vec3, Vec3>> line;
+std::vector<std::pair<Vector3, Vector3>> TopLine(const Mesh& m, float z) {
+    std::vector<std::pair<Vector3, Vector3>> line;
     for (size_t i = 0; i < m.positions.size(); ++i)
         if (std::fabs(m.positions[i].z - z) < 1e-4f && m.normals[i].y > 0.1f) line.push_back({m.positions[i], m.normals[i]});
     std::sort(line.begin(), line.end(), [](const auto& a, const auto& b) { return a.first.x < b.first.x; });
     return line;
 }
 
-float AngleDegrees(Vec3 a, Vec3 b) { return std::acos(std::clamp(Dot(a, b), -1.0f, 1.0f)) * 180.0f / kPi; }
+float AngleDegrees(Vector3 a, Vector3 b) { return std::acos(std::clamp(Dot(a, b), -1.0f, 1.0f)) * 180.0f / kPi; }
 
 TEST(WaveStrip, AHumpIsASmoothCurveNotABarChart) {
     // Heights as the game sets them: a flat sea with one tall hump, plus a single-column spike.
@@ -30,19 +30,19 @@ TEST(WaveStrip, AHumpIsASmoothCurveNotABarChart) {
     for (int i = 0; i < 24; ++i) h[i] += 2.5f * std::exp(-std::pow((i - 8) / 2.0f, 2.0f));
     h[18] = 3.0f;   // worst case: one column far above its neighbours
     WaveStrip strip(def);
-    const MeshData& m = strip.Build(h);
+    const Mesh& m = strip.Build(h);
 
     // The cross-section puts the top's flat part between the lips; the front lip starts at depth/2 - radius.
     auto line = TopLine(m, def.depth * 0.5f - def.lipRadius);
     ASSERT_EQ(line.size(), static_cast<size_t>(def.columns * def.samplesPerColumn + 1));
     const float lo = *std::min_element(h.begin(), h.end()), hi = *std::max_element(h.begin(), h.end());
     for (size_t i = 0; i < line.size(); ++i) {
-        const Vec3 p = line[i].first;
+        const Vector3 p = line[i].first;
         // The curve passes through each column centre and never overshoots the inputs.
         EXPECT_GE(p.y, lo - 1e-4f) << "x " << p.x;
         EXPECT_LE(p.y, hi + 1e-4f) << "x " << p.x;
         if (i > 0) {
-            const Vec3 q = line[i - 1].first;
+            const Vector3 q = line[i - 1].first;
             const float stepLimit = 0.5f * (hi - lo);   // a bar chart jumps the full column difference at once
             EXPECT_LT(std::fabs(p.y - q.y), stepLimit) << "a step between x " << q.x << " and " << p.x;
             EXPECT_GT(p.x - q.x, 0.0f);
@@ -64,7 +64,7 @@ TEST(WaveStrip, AHumpIsASmoothCurveNotABarChart) {
 TEST(WaveStrip, NormalsFollowTheSlopeAndTheGeometryIsClosed) {
     WaveStrip strip({.columns = 8, .columnWidth = 1.0f, .baseY = -2.0f});
     std::vector<float> rising = {0, 0, 0.5f, 1.0f, 1.5f, 2.0f, 2.0f, 2.0f};
-    const MeshData& m = strip.Build(rising);
+    const Mesh& m = strip.Build(rising);
     auto line = TopLine(m, strip.Def().depth * 0.5f - strip.Def().lipRadius);
     ASSERT_FALSE(line.empty());
     // Where the surface rises towards +x, its normal leans back towards -x.
@@ -77,7 +77,7 @@ TEST(WaveStrip, NormalsFollowTheSlopeAndTheGeometryIsClosed) {
     // Closed: every undirected edge is shared by exactly two triangles.
     std::map<std::pair<uint64_t, uint64_t>, int> edges;
     auto key = [&](uint32_t i) {
-        const Vec3 p = m.positions[i];
+        const Vector3 p = m.positions[i];
         return static_cast<uint64_t>(std::lround(p.x * 1000) + 100000) << 40 | static_cast<uint64_t>(std::lround(p.y * 1000) + 100000) << 20 |
                static_cast<uint64_t>(std::lround(p.z * 1000) + 100000);
     };
@@ -94,7 +94,7 @@ TEST(WaveStrip, NormalsFollowTheSlopeAndTheGeometryIsClosed) {
 TEST(WaveStrip, RebuildingKeepsTheTopologyAndReadsMissingColumnsAsTheLast) {
     WaveStrip strip({.columns = 6});
     const size_t vertices = strip.Build(std::vector<float>(6, 1.0f)).VertexCount();
-    const MeshData& m = strip.Build(std::vector<float>{0.5f, 2.0f});   // short input
+    const Mesh& m = strip.Build(std::vector<float>{0.5f, 2.0f});   // short input
     EXPECT_EQ(m.VertexCount(), vertices);
     EXPECT_NEAR(strip.HeightAt(std::vector<float>{0.5f, 2.0f}, 5.75f * 0.5f), 2.0f, 1e-4f);
     EXPECT_NEAR(strip.HeightAt(std::vector<float>{}, 1.0f), 0.0f, 1e-6f);

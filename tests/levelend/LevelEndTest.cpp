@@ -120,6 +120,44 @@ TEST_F(LevelEnd, TheControlTriggerWorksOnceAndIsUsedUpWhenNobodyHasCrossedYet) {
     EXPECT_FALSE(Rival().endLevel) << "a second contact does not count";
 }
 
+// Only racers (objects tagged "Player") take control away or end the level at the beach:
+// flotsam of any other tag drifting through either trigger changes nothing.
+TEST_F(LevelEnd, OnlyRacersSetOffTheControlTriggerAndTheBeach) {
+    GameSession& s = Begin();
+    ASSERT_TRUE(s.TapObject("StartButton"));
+    DecideNow(true);
+    Place(kFinishX - 500, kFinishX - 505, kFinishX);   // the racers well away from both triggers
+    auto* control = FindObjectByName("ControlTrigger")->GetComponent<CharacterDisableControlTrigger>();
+    auto* beach = FindObjectByName("Beach")->GetComponent<BeachReachTrigger>();
+    const float controlX = FindObjectByName("ControlTrigger")->transform.position().x;
+    Scene& scene = s.runtime.scene;
+    auto drift = [&](const char* tag, float x) -> GameObject& {
+        GameObject& o = scene.CreateObject(std::string("Drift") + tag);
+        o.tag = tag;
+        o.AddComponent<BoxCollider>().size = {2, 60, 60};
+        o.transform.localPosition = {x, 0, 0};
+        return o;
+    };
+    for (const char* tag : {"", "Obstacle", "Coin", "Cleaner"}) {
+        drift(tag, controlX);
+        drift(tag, BeachFrontX() + 2);
+    }
+    RunFor(1.5f);
+    EXPECT_FALSE(control->isInvoked);
+    EXPECT_FALSE(Player().endLevel);
+    EXPECT_FALSE(beach->isInvoked);
+    EXPECT_FALSE(Level().outcomeApplied()) << "the beach did not end the level";
+
+    drift("Player", controlX);
+    RunFor(0.1f);
+    EXPECT_TRUE(control->isInvoked);
+    EXPECT_TRUE(Player().endLevel);
+    drift("Player", BeachFrontX() + 2);
+    RunFor(1.1f);
+    EXPECT_TRUE(beach->isInvoked);
+    EXPECT_TRUE(Level().outcomeApplied());
+}
+
 TEST_F(LevelEnd, TheEndPanelCaptionNamesTheLevelJustPlayed) {
     struct Case { int storedLevel; bool win; const char* caption; };
     const Case cases[] = {{4, true, "LEVEL 5"}, {4, false, "LEVEL 5"}, {0, true, "LEVEL 1"}, {0, false, "LEVEL 1"}};

@@ -150,8 +150,10 @@ TEST_F(Tricks, AGateIgnoresWhatIsNotARacerAndFindsTheTricksOnTheFirstChild) {
     GameObject& lonely = scene.CreateObject("Lonely");
     lonely.tag = "Player";
     auto& volume = lonely.AddComponent<BoxCollider>();
-    EXPECT_NO_FATAL_FAILURE(gate.OnTriggerEnter(volume)) << "tagged, no tricks, no child";
+    gate.OnTriggerEnter(volume);   // tagged, no tricks, no child: nobody does a trick
     Surfer surfer = Surfer::Of("Player1");
+    EXPECT_FALSE(surfer.animator.IsTriggerSet("IsJump"));
+    EXPECT_FALSE(Surfer::Of("Rival").animator.IsTriggerSet("IsJump"));
     auto& riderVolume = *surfer.model.parent()->gameObject().GetComponent<BoxCollider>();
     surfer.model.parent()->gameObject().tag = "Untagged";
     gate.OnTriggerEnter(riderVolume);

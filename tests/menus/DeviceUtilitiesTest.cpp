@@ -9,10 +9,20 @@
 #include "menus/MenuBuilders.h"
 #include "menus/ScreenResolution.h"
 #include "platform/core/Time.h"
+#include "platform/device/Application.h"
 #include "platform/device/Screen.h"
 #include "platform/ui/Canvas.h"
 #include "scene/LevelAssets.h"
 #include "tests/menus/MenuSceneTest.h"
+#include "tests/sdk/SdkTestSupport.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
 
 namespace swell::test {
 namespace {
@@ -106,6 +116,13 @@ TEST(FrameRateCounter, ShowsTheTruncatedRateOverTheLastTwoFrames) {
     loop.Step();
     EXPECT_EQ(label->text, paused);
     Time::SetTimeScale(1);
+    // A steady rate reads as itself, not one less from the float error of its frame time.
+    for (int fps : {60, 30, 144, 50, 120, 24}) {
+        loop.frameSeconds = 1.0f / float(fps);
+        loop.Step();
+        loop.Step();
+        EXPECT_EQ(label->text, std::to_string(fps));
+    }
 }
 
 TEST_F(DeviceUtilities, TheRivalsNameTagGetsANameAndAFlagFromTheAsset) {
@@ -151,6 +168,63 @@ TEST(AiConfigAsset, TheShippedAssetReadsCleanlyAndBadFieldsKeepTheBuiltInLists) 
     EXPECT_EQ(partial->flagCountry, builtIn.flagCountry);
     Log::RemoveSink(&log);
     Log::AddSink(Log::StderrSink());
+}
+
+// The children of this process that have ended but were never waited for.
+int ZombieChildren() {
+    int zombies = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        if (!std::getline(stat, line)) continue;
+        const size_t close = line.rfind(')');   // the name may hold spaces
+        if (close == std::string::npos) continue;
+        std::istringstream rest(line.substr(close + 2));
+        char state = 0;
+        long ppid = 0;
+        rest >> state >> ppid;
+        zombies += state == 'Z' && ppid == long(::getpid());
+    }
+    return zombies;
+}
+
+// The privacy link goes to the opener as one argument exactly as written (quotes and a
+// semicolon reach no shell), and every opener that ended is waited for.
+TEST(OpenUrl, TheAddressIsOneArgumentAndNoOpenerIsLeftBehind) {
+    TempDir dir;
+    const std::filesystem::path script = dir.path / "opener", out = dir.path / "args";
+    {
+        std::ofstream f(script);
+        f << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" >> '" << out.string() << "'\n";
+    }
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    const std::string saved = Application::urlOpener;
+    const bool savedRecordOnly = Application::recordOnly;
+    Application::urlOpener = script.string();
+    Application::recordOnly = false;
+    const std::string url = "https://example.org/p?q='a\"b';touch " + (dir.path / "pwned").string() + " c";
+    const int openings = 5;
+    for (int i = 0; i < openings; ++i) ASSERT_TRUE(Application::OpenURL(url));
+    Application::urlOpener = saved;
+    Application::recordOnly = savedRecordOnly;
+
+    const std::string expected = "https://example.org/p?q='a\"b';touch%20" + (dir.path / "pwned").string() + "%20c";
+    std::string lines;
+    int zombies = -1;
+    for (int wait = 0; wait < 200; ++wait) {
+        std::ifstream f(out);
+        std::stringstream text;
+        text << f.rdbuf();
+        lines = text.str();
+        zombies = ZombieChildren();
+        if (std::count(lines.begin(), lines.end(), '\n') == 2 * openings && zombies == 0) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::string all;
+    for (int i = 0; i < openings; ++i) all += "1\n" + expected + "\n";
+    EXPECT_EQ(lines, all);
+    EXPECT_FALSE(std::filesystem::exists(dir.path / "pwned")) << "nothing ran through a shell";
+    EXPECT_EQ(zombies, 0);
 }
 
 }  // namespace

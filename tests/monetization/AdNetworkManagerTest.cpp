@@ -249,15 +249,20 @@ TEST(AdStartUp, ReplacingTheSdkLeavesTheOldOneAloneSoItMayGo) {
     EXPECT_GT(pumped, 0) << "the live manager pumps the SDK each frame";
 
     AdNetworkManager::UseSdk(nullptr, AdSettings{});
-    w.RunFor(1);
-    EXPECT_EQ(old->updatedSeconds, pumped) << "a replaced SDK is not pumped any more";
     const size_t calls = old->calls.size();
-    old.reset();   // under the sanitizers any later touch of it fails the test
+    EXPECT_GT(calls, 2u);
+    w.RunFor(1);
     w.Reload();
     w.Inter().Show();
     w.Reward().Show("get_x5", [] {});
+    EXPECT_EQ(old->updatedSeconds, pumped) << "a replaced SDK is not pumped any more";
+    EXPECT_EQ(old->calls.size(), calls) << "nor called in any other way";
     EXPECT_EQ(w.analytics.Count("inter_started"), 1) << "the game plays on without ads";
-    EXPECT_GT(calls, 2u);
+    old.reset();   // and it may go: under the sanitizers any later touch of it fails the test
+    w.Reload();
+    w.Inter().Show();
+    w.Reward().Show("get_x5", [] {});
+    EXPECT_EQ(w.analytics.Count("inter_started"), 2);
 }
 
 TEST(AdSettingsInPlay, SettingsOfTheWrongFormTurnAdsOffAndTheGamePlaysOn) {

@@ -186,7 +186,7 @@ TEST(AdSoak, FiftyLevelsWithHalfTheAdsFilledKeepThePurseTheRewardsAndTheAnalytic
     def.dataDir = dir;
     def.fillRate01 = 0.5f;
     def.loadLatencySeconds = settings.adNetwork.loadLatencySeconds;
-    def.seed = 3;
+    def.seed = 6;   // a run whose taps meet both filled and empty placements (checked below)
     def.consentDialogState = ConsentDialogState::DoesNotApply;
     def.faults.rewardTwice = true;
     def.faults.hiddenTwice = true;

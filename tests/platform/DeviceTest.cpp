@@ -11,7 +11,7 @@ TEST(Device, OpenUrlAcceptsOnlyPlainWebAddresses) {
     for (auto c : std::to_array<Case>({{"https://example.org/privacy", true},
                                        {"http://example.org", true},
                                        {"file:///etc/passwd", false},
-                                       {"https://x.org/a b", false},
+                                       {"https://x.org/a b", true},   // sent as a%20b
                                        {"https://x.org/\n--flag", false},
                                        {"-https://x", false},
                                        {"", false}})) {

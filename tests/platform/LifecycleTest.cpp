@@ -149,3 +149,39 @@ TEST(Lifecycle, SceneReloadAfterTheFrameKeepsSurvivors) {
     EXPECT_NE(rt.scene.FindObjectByName("level"), nullptr);
     EXPECT_NE(rt.scene.FindObjectByName("keep"), nullptr);
 }
+
+// Pools and effects come and go all level long: after many destructions (enough to pack the
+// scene's slots) the survivors and newcomers still get their calls, once, in the order added.
+TEST(Lifecycle, CallOrderHoldsAcrossManyDestructions) {
+    struct Tick : Behaviour<Tick> {
+        std::vector<int>* log = nullptr;
+        int label = 0;
+        void OnUpdate() override { log->push_back(label); }
+        void OnFixedUpdate() override { log->push_back(-label); }
+    };
+    std::vector<int> log;
+    Runtime rt;
+    std::vector<GameObject*> objs;
+    auto add = [&](int label) {
+        GameObject& go = rt.scene.CreateObject("t");
+        auto& t = go.AddComponent<Tick>();
+        t.log = &log;
+        t.label = label;
+        objs.push_back(&go);
+    };
+    for (int i = 1; i <= 600; ++i) add(i);
+    rt.scene.Frame(0.02f);
+    for (int i = 0; i < 600; ++i)
+        if (i % 10 != 0) Destroy(*objs[size_t(i)]);   // keeps 1, 11, 21, ...
+    rt.scene.Frame(0.02f);
+    for (int i = 601; i <= 605; ++i) add(i);
+    log.clear();
+    rt.scene.Frame(0.02f);
+    std::vector<int> fixed, updates;
+    for (int i = 1; i <= 600; i += 10) fixed.push_back(-i);
+    for (int i = 601; i <= 605; ++i) fixed.push_back(-i);
+    for (int v : fixed) updates.push_back(-v);
+    std::vector<int> expected = fixed;
+    expected.insert(expected.end(), updates.begin(), updates.end());
+    EXPECT_EQ(log, expected);
+}

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <cstdlib>
 #include <fstream>
 
 #include "platform/core/Log.h"
@@ -56,7 +57,84 @@ TEST(Store, SaveReplacesAtomicallyAndLeavesNoTemp) {
     s.Save();
     ::stat(d.File("p.kv").c_str(), &after);
     EXPECT_NE(before.st_ino, after.st_ino);   // a new file renamed over the old, not rewritten
-    EXPECT_FALSE(fs::exists(d.File("p.kv.tmp")));
+    for (const auto& e : fs::directory_iterator(d.path)) EXPECT_EQ(e.path().filename(), "p.kv") << "no temp file left";
+}
+
+TEST(Store, TempFilesOfAKilledSaveAreRemovedAtTheNextStart) {
+    TempDir d;
+    { std::ofstream(d.File("p.kv.tmp-4242-0-1f")) << "swell-store 1\nLevel\t9\n"; }   // cut short by a kill
+    { std::ofstream(d.File("p.kv.tmp-notes")) << "gone"; }                               // any temp name of ours
+    { std::ofstream(d.File("p.kvx.tmp-1")) << "kept"; }                                  // another file's
+    KeyValueStore s(d.File("p.kv"));
+    s.SetInt("Level", 3);
+    ASSERT_TRUE(s.Save());
+    EXPECT_FALSE(fs::exists(d.File("p.kv.tmp-4242-0-1f")));
+    EXPECT_FALSE(fs::exists(d.File("p.kv.tmp-notes")));
+    EXPECT_TRUE(fs::exists(d.File("p.kvx.tmp-1")));
+    EXPECT_EQ(KeyValueStore(d.File("p.kv")).GetInt("Level"), 3);
+}
+
+// A save that can't be read for a while (a folder stands in its place here, which binds root
+// too) is kept and never saved over; once it reads again, its progress is taken back.
+TEST(Store, ASaveThatCannotBeReadIsKeptAndTakenBackOnceItReads) {
+    TempDir d;
+    fs::create_directory(d.File("p.kv"));
+    MemoryLogSink sink;
+    Log::AddSink(&sink);
+    KeyValueStore s;
+    EXPECT_FALSE(s.Open(d.File("p.kv")));
+    EXPECT_FALSE(s.Readable());
+    EXPECT_EQ(sink.Count("can't read"), 1);
+    s.SetInt("Level", 1);   // play goes on from the defaults
+    EXPECT_FALSE(s.Save());
+    EXPECT_FALSE(s.Save());
+    EXPECT_TRUE(fs::is_directory(d.File("p.kv"))) << "kept where it was";
+    EXPECT_FALSE(fs::exists(d.File("p.kv.corrupt-1")));
+    EXPECT_NE(s.SaveError().find("it is a folder"), std::string::npos) << s.SaveError();
+
+    fs::remove(d.File("p.kv"));   // the level-40 save is back
+    { std::ofstream(d.File("p.kv")) << KeyValueStore::Serialize({{"Level", 39}, {"Coins", 900}}); }
+    s.SetInt("Level", 2);
+    EXPECT_TRUE(s.Save());
+    Log::RemoveSink(&sink);
+    EXPECT_TRUE(s.Readable());
+    EXPECT_EQ(s.GetInt("Level"), 39) << "the player's real progress wins over the session from the defaults";
+    EXPECT_EQ(KeyValueStore(d.File("p.kv")).GetInt("Level"), 39) << "not saved over";
+    EXPECT_EQ(sink.Count("can't read"), 1) << "said once";
+    s.SetInt("Level", 40);
+    EXPECT_TRUE(s.Save());
+    EXPECT_EQ(KeyValueStore(d.File("p.kv")).GetInt("Level"), 40) << "saves go on as usual";
+}
+
+TEST(Store, TheDataFolderIsTheUsersOwnOrNone) {
+    const char* home = std::getenv("HOME");
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const std::string keepHome = home ? home : "", keepXdg = xdg ? xdg : "";
+    TempDir d;
+    const std::string base = d.path.string();
+    const struct {
+        const char* xdg;   // null: unset
+        const char* home;
+        std::string expected;
+    } cases[] = {
+        {"XDG", "HOME", base + "/xdg/swell"},
+        {nullptr, "HOME", base + "/home/.local/share/swell"},
+        {"relative/xdg", "HOME", base + "/home/.local/share/swell"},   // XDG must be absolute
+        {nullptr, nullptr, ""},
+        {"", "", ""},
+        {nullptr, "relative-home", ""},
+    };
+    for (const auto& c : cases) {
+        auto set = [&](const char* name, const char* v, const char* absolute) {
+            if (!v) ::unsetenv(name);
+            else ::setenv(name, std::string(v) == "XDG" || std::string(v) == "HOME" ? absolute : v, 1);
+        };
+        set("XDG_DATA_HOME", c.xdg, (base + "/xdg").c_str());
+        set("HOME", c.home, (base + "/home").c_str());
+        EXPECT_EQ(DefaultDataFolder(), c.expected) << (c.xdg ? c.xdg : "(unset)") << " " << (c.home ? c.home : "(unset)");
+    }
+    if (home) ::setenv("HOME", keepHome.c_str(), 1); else ::unsetenv("HOME");
+    if (xdg) ::setenv("XDG_DATA_HOME", keepXdg.c_str(), 1); else ::unsetenv("XDG_DATA_HOME");
 }
 
 TEST(Store, CorruptFileIsKeptAsideLoggedOnceAndPlayGoesOn) {

@@ -56,9 +56,9 @@ TEST(Triggers, InactiveObjectsAndDisabledCollidersTakeNoPart) {
 TEST(Triggers, ReenteringAfterLeavingCountsAgain) {
     GateWorld w(5);
     w.Run(180, 1.0f / 60);   // through the gate once
-    w.racer->transform.localPosition.x = 0;
+    w.racer->transform.localPosition.x = 0;   // put back in one move: that move crosses the gate too
     w.Run(180, 1.0f / 60);
-    EXPECT_EQ(w.j.Count("racer.enter:gate"), 2);
+    EXPECT_EQ(w.j.Count("racer.enter:gate"), 3);
 }
 
 TEST(Triggers, DestroyingInsideTheCallbackIsSafe) {
@@ -70,4 +70,57 @@ TEST(Triggers, DestroyingInsideTheCallbackIsSafe) {
     Ref<GameObject> racer = w.racer;
     w.Run(180, 1.0f / 60);
     EXPECT_FALSE(racer);
+}
+
+namespace {
+// A racer at top speed (several Speed upgrades) moved once per frame, as racers are, along a
+// lane of volumes sized like the level's.
+constexpr float kTopSpeed = 250;
+
+struct LaneRacer : Behaviour<LaneRacer> {
+    std::vector<std::string>* log = nullptr;
+    void OnUpdate() override { transform().localPosition.x += kTopSpeed * Time::DeltaTime(); }
+    void OnTriggerEnter(Collider& o) override { log->push_back("enter " + o.gameObject().name); }
+    void OnTriggerExit(Collider& o) override { log->push_back("exit " + o.gameObject().name); }
+};
+
+struct Volume { const char* name; Vector3 at; Vector3 box; float sphere; bool hit; };
+// The racer's box is 3 x 4 x 3 standing on y = 0 in lane z = 0.
+const Volume kLane[] = {
+    {"coin low", {60, 2, 0}, {}, 1.44f, true},
+    {"coin reach", {66, 4.9f, 2.3f}, {}, 1.44f, true},   // corner of the box within the reach
+    {"coin beside", {72, 5.2f, 2.7f}, {}, 1.44f, false},  // its bounds touch the box, the coin does not
+    {"coin high", {78, 7.6f, 0}, {}, 1.44f, false},      // over the head
+    {"buoy", {120, 3, 0}, {4, 6, 5}, 0, true},
+    {"stack below", {160, -21, 0}, {5, 40, 5}, 0, false},
+    {"beam", {200, 4, 0}, {4, 6, 40}, 0, true},
+    {"finish", {400, 0, 0}, {0.5f, 160, 40}, 0, true},
+    {"control", {430, 50, 0}, {4, 160, 40}, 0, true},
+    {"beach", {663, 40, 0}, {6, 160, 150}, 0, true},
+};
+}  // namespace
+
+TEST(Triggers, ALongFrameMeetsEveryVolumeOfTheLaneInTheOrderOfCrossing) {
+    std::vector<std::string> expected;
+    for (const Volume& v : kLane)
+        if (v.hit) expected.insert(expected.end(), {std::string("enter ") + v.name, std::string("exit ") + v.name});
+    for (float dt : {1.0f / 120, 1.0f / 60, 1.0f / 30, 0.1f, 0.2f, 1.0f / 3}) {
+        std::vector<std::string> log;
+        Runtime rt;
+        // Far volumes first: their ids run against the order of crossing.
+        for (size_t i = std::size(kLane); i-- > 0;) {
+            const Volume& v = kLane[i];
+            GameObject& go = rt.scene.CreateObject(v.name);
+            go.transform.localPosition = v.at;
+            if (v.sphere > 0) go.AddComponent<SphereCollider>().radius = v.sphere;
+            else go.AddComponent<BoxCollider>().size = v.box;
+        }
+        GameObject& racer = rt.scene.CreateObject("racer");
+        auto& box = racer.AddComponent<BoxCollider>();
+        box.size = {3, 4, 3};
+        box.center = {0, 2, 0};
+        racer.AddComponent<LaneRacer>().log = &log;
+        while (racer.transform.localPosition.x < 800) rt.scene.Frame(dt);
+        EXPECT_EQ(log, expected) << "frame time " << dt;
+    }
 }

@@ -23,24 +23,10 @@
 #include "racers/AiController.h"
 #include "racers/HumanController.h"
 #include "platform/ui/Text.h"
+#include "tests/race/GameStatics.h"
 #include "tests/support/RecordingAnalytics.h"
 
 namespace swell::test {
-
-// The process-start values of every static the game keeps.
-inline void ResetGameStatics(uint64_t seed) {
-    GameStats::ResetForTests();
-    GameManager::ResetForTests();
-    LevelController::ResetForTests();
-    CoinController::ResetForTests();
-    TelemetryManager::ResetForTests();
-    AdNetworkManager::ResetForTests();
-    MainMenuController::ResetForTests();
-    Input::Reset();
-    Application::SetVSyncCount(1);
-    Application::SetTargetFrameRate(-1);
-    Random::Seed(seed);
-}
 
 class GameTest : public ::testing::Test {
 protected:

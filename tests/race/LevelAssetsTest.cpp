@@ -52,8 +52,8 @@ TEST(LevelAssets, BrokenFilesAndFieldsKeepTheDefaultsWithOneErrorLine) {
     const Case cases[] = {
         {"not json", 1, defaults.minDisLevel},
         {"[1, 2]", 1, defaults.minDisLevel},
-        {R"({"minDisLevel": "far", "maxDisLevel": 10})", 1, defaults.minDisLevel},
-        {R"({"minDisLevel": 5})", 0, 5},
+        {R"({"minDisLevel": "far", "maxDisLevel": 4100})", 1, defaults.minDisLevel},
+        {R"({"minDisLevel": 3000})", 0, 3000},
     };
     for (const Case& c : cases) {
         LogCaptureScope capture;

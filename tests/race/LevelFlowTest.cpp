@@ -4,6 +4,7 @@
 #include "platform/ui/Scrollbar.h"
 #include "race/LevelGenerationConfig.h"
 #include "scene/LevelAssets.h"
+#include "scene/LevelScene.h"
 #include "tests/race/GameTestSupport.h"
 
 namespace swell::test {
@@ -58,12 +59,24 @@ TEST_F(LevelFlow, AnInterstitialShowsOnEveryLoadButTheFirstUnlessARewardedAdWasA
 }
 
 TEST_F(LevelFlow, WithoutAnAdManagerTheAdCallsAreSkipped) {
-    GameSession& s = Begin();
-    Reload(s);   // would show an interstitial
+    // The level scene as built, less its ad manager.
+    session = std::make_unique<GameSession>();
+    session->runtime.scene.RegisterScene(0, [](Scene& scene) {
+        BuildLevelScene(scene);
+        std::vector<AdNetworkManager*> managers;
+        scene.FindComponentsInScene(managers);
+        for (AdNetworkManager* m : managers) scene.Destroy(*m);
+    });
+    ASSERT_TRUE(session->WaitForLevel());
+    ASSERT_EQ(AdNetworkManager::instance.Get(), nullptr);
+    Reload(*session);   // would show an interstitial
+    EXPECT_EQ(analytics.Count("inter_started"), 0);
     Level().GetReward();
     EXPECT_TRUE(LevelController::watchRewarded);
-    Reload(s);
+    EXPECT_EQ(analytics.Count("rewarded_started"), 0);
+    Reload(*session);
     EXPECT_NE(LevelController::Self(), nullptr);
+    EXPECT_FALSE(LevelController::watchRewarded);
 }
 
 TEST_F(LevelFlow, SessionEventsGoOutThreeSecondsAfterTheSceneCameUp) {

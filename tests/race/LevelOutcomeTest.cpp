@@ -3,6 +3,8 @@
 #include <map>
 
 #include "race/CoinController.h"
+#include "platform/ui/Image.h"
+#include "racers/CameraController.h"
 #include "tests/race/GameTestSupport.h"
 
 namespace swell::test {
@@ -89,6 +91,73 @@ TEST_F(LevelOutcome, ControlIsTakenAwayOnlyAfterTheCrossing) {
     EXPECT_FALSE(Player().InputController->Tap) << "holding no longer counts";
 }
 
+// After the crossing the rival drops 100 back on a win and draws 100 ahead on a loss; a win
+// takes the rival's crown away, a loss takes nothing. The crowns are frozen (as after the
+// control trigger) so only the crossing can change them.
+TEST_F(LevelOutcome, TheCrossingShiftsEveryRacersWindowAndTakesTheLosersCrown) {
+    struct Case { bool playerWins; float endDelta; bool playerCrown, rivalCrown; };
+    for (const Case& c : {Case{true, -100, true, false}, Case{false, 100, true, true}}) {
+        SCOPED_TRACE(c.playerWins ? "win" : "loss");
+        Begin();
+        for (PlayerController* r : {static_cast<PlayerController*>(&Player()), static_cast<PlayerController*>(&Rival())}) {
+            r->endLevel = true;
+            r->Crown->SetActive(true);
+            EXPECT_EQ(r->EndDelta(), 0);
+        }
+        DecideNow(c.playerWins);
+        EXPECT_EQ(Player().EndDelta(), c.endDelta);
+        EXPECT_EQ(Rival().EndDelta(), c.endDelta);
+        EXPECT_EQ(Player().Crown->activeSelf(), c.playerCrown);
+        EXPECT_EQ(Rival().Crown->activeSelf(), c.rivalCrown);
+        FreshProcess();
+    }
+}
+
+// The shifted window is what the player sees: after a win the rival falls back behind the
+// player, after a loss it runs ahead of the usual lead.
+TEST_F(LevelOutcome, AfterAWinTheRivalFallsBackAndAfterALossItDrawsAhead) {
+    for (bool playerWins : {true, false}) {
+        SCOPED_TRACE(playerWins ? "win" : "loss");
+        GameSession& s = Begin();
+        ASSERT_TRUE(s.TapObject("StartButton"));
+        DecideNow(playerWins);
+        RunFor(9);
+        if (playerWins) {
+            EXPECT_LT(Rival().MinusDeltaDistance(), -60) << "lag bound moved toward -100 + [-30, 30]";
+            EXPECT_LT(Rival().PlusDeltaDistance(), 0) << "lead bound moved toward -100 + [30, 60)";
+        } else {
+            EXPECT_GT(Rival().MinusDeltaDistance(), 40);
+            EXPECT_GT(Rival().PlusDeltaDistance(), 100);
+        }
+        FreshProcess();
+    }
+}
+
+TEST_F(LevelOutcome, TheLevelEndStopsTheCameraRemovesTheCleanerFillsTheBarAndClearsTheShopsAdFlag) {
+    for (bool playerWins : {true, false}) {
+        SCOPED_TRACE(playerWins ? "win" : "loss");
+        Begin();
+        MainMenuController::watchRewarded = true;   // an upgrade was paid by an ad before the start
+        ASSERT_NE(Level().CameraController.Get(), nullptr);
+        ASSERT_NE(Level().Cleaner.Get(), nullptr);
+        DecideNow(playerWins);
+        RunFor(9.5f);
+        EXPECT_TRUE(MainMenuController::watchRewarded) << "kept until the outcome";
+        if (playerWins) {
+            EXPECT_LT(Level().ProgressBar->fillAmount, 1) << "left where it was at the crossing";
+        }
+        RunFor(0.6f);
+        ASSERT_TRUE(Level().outcomeApplied());
+        if (playerWins) {
+            EXPECT_EQ(Level().ProgressBar->fillAmount, 1) << "a won level fills the bar";
+        }
+        EXPECT_FALSE(MainMenuController::watchRewarded);
+        EXPECT_EQ(Level().CameraController.Get(), nullptr) << "the camera no longer follows";
+        EXPECT_EQ(FindObjectByName("Cleaner"), nullptr) << "nothing returns to a pool any more";
+        FreshProcess();
+    }
+}
+
 std::map<std::string, int> Snapshot(const KeyValueStore& store) {
     std::map<std::string, int> values;
     for (const char* key : {"Level", "Coins", "SpeedLevel", "JumpLevel", "MinusBonusSpeed", "MinusBonusJump", "IsFirstSession"})
@@ -160,6 +229,45 @@ TEST_F(LevelOutcome, AWinWearsOffOneBoughtUpgradeLevelButNeverMoreThanWereBought
     }
 }
 
+// An upgrade wears off over the won levels that follow, back to where a player who never
+// bought anything rides (bonus 1), never below it: after any number of wins, a bought level
+// leaves the player at least as fast and as high-climbing as not buying it.
+TEST_F(LevelOutcome, AnUpgradeWearsOffBackToTheStartNeverBelowIt) {
+    struct Case { int level, counter, wins, bonusAfter; };
+    const Case cases[] = {
+        {0, 0, 0, 1}, {0, 0, 3, 1}, {1, 0, 0, 1}, {1, 0, 1, 1}, {2, 0, 0, 2}, {2, 0, 1, 1},
+        {2, 0, 4, 1}, {3, 1, 1, 1}, {5, 0, 2, 3}, {5, 4, 0, 1}, {5, 1, 1, 3},
+    };
+    // The effective Speed and Jump bonus at the start of the level after `wins` won levels.
+    auto bonusAfterWins = [&](int level, int counter, int wins) {
+        store.DeleteAll();
+        store.SetInt("SpeedLevel", level);
+        store.SetInt("JumpLevel", level);
+        store.SetInt("MinusBonusSpeed", counter);
+        store.SetInt("MinusBonusJump", counter);
+        GameSession& s = Begin();
+        for (int w = 0; w < wins; ++w) {
+            DecideNow(true);
+            Level().InvokeEndGameInstantly();
+            EXPECT_TRUE(s.Continue());
+        }
+        EXPECT_TRUE(s.TapObject("StartButton"));
+        const int speed = Player().SpeedBonus(), jump = Player().JumpBonus();
+        EXPECT_EQ(speed, jump);
+        EXPECT_EQ(Rival().SpeedBonus(), speed) << "the rival reads the same values";
+        FreshProcess();
+        return speed;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level << ", counter " << c.counter << ", wins " << c.wins);
+        const int bonus = bonusAfterWins(c.level, c.counter, c.wins);
+        EXPECT_EQ(bonus, c.bonusAfter);
+        EXPECT_GE(bonus, 1);
+        EXPECT_GE(bonusAfterWins(c.level + 1, c.counter, c.wins), bonus) << "one more bought level is never slower";
+        EXPECT_EQ(store.GetInt("SpeedLevel"), c.level + 1) << "stored levels kept as they are";
+    }
+}
+
 // A test double for the ad manager: placements on a persistent object, with the manager as
 // the live instance. No ad is ever ready; a test pays a reward by running the stored action.
 struct FakeAds {
@@ -218,18 +326,25 @@ TEST_F(LevelOutcome, TheFiveTimesRewardAddsFourMoreTimesTheLevelsCoinsOnce) {
     FakeAds::PayReward();   // a second reward event for the same level
     EXPECT_EQ(GameStats::Coins(), 60);
     EXPECT_FALSE(GameManager::Getx5);
+    ASSERT_TRUE(session->WaitForLevel());
+    EXPECT_EQ(GameStats::Coins(), 60) << "paid from the level's coins before the reload, once";
+    EXPECT_EQ(CoinController::Coins, 0);
 }
 
 TEST_F(LevelOutcome, AFiveTimesRewardThatIsNeverEarnedPaysNothing) {
     Begin();
     FakeAds ads(session->runtime.scene);
-    CoinController::Coins = 0;   // and a level without coins adds nothing either
+    CoinController::Coins = 12;
     DecideNow(true);
-    RunFor(10.6f);
-    ASSERT_TRUE(session->TapObject("X5Button"));
-    EXPECT_EQ(GameStats::Coins(), 0);
-    FakeAds::PayReward();
-    EXPECT_EQ(GameStats::Coins(), 0);
+    RunFor(10.6f);   // the panel takes taps half a second after it shows
+    ASSERT_TRUE(session->TapObject("X5Button"));   // no ad is ready: nothing is earned
+    RunFor(1);
+    EXPECT_EQ(GameStats::Coins(), 12);
+    ASSERT_TRUE(session->Continue());
+    EXPECT_EQ(GameStats::Coins(), 12);
+    FakeAds::PayReward();   // a reward arriving once its level is gone pays nothing
+    EXPECT_EQ(GameStats::Coins(), 12);
+    EXPECT_EQ(store.GetInt("Coins"), 12);
 }
 
 TEST_F(LevelOutcome, ContinueReloadsTheSceneForTheNextLevel) {

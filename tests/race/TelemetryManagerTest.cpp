@@ -64,10 +64,14 @@ TEST_F(Telemetry, DropsUndeclaredEventsAndWrongCountsWithAnErrorLine) {
     }
 }
 
+// Names are split at spaces and trimmed of the same white space everywhere, the no-break
+// space (C2 A0) included; white space inside a name stays.
 TEST_F(Telemetry, SplitsParameterEntriesAtSpacesOnly) {
     struct Case { const char* entry; std::vector<std::string> names; };
     const Case cases[] = {
         {"", {}}, {"   ", {}}, {" level ", {"level"}}, {"a  b", {"a", "b"}}, {"a\tb c", {"a\tb", "c"}}, {"a \t b", {"a", "b"}},
+        {"level\xC2\xA0", {"level"}}, {"a \xC2\xA0" " b", {"a", "b"}}, {"\xC2\xA0\tlevel\n\xC2\xA0", {"level"}},
+        {"\tlevel", {"level"}}, {"a\xC2\xA0" "b", {"a\xC2\xA0" "b"}}, {"\xC2", {"\xC2"}},
     };
     for (const Case& c : cases) EXPECT_EQ(TelemetryManager::SplitParameters(c.entry), c.names) << '"' << c.entry << '"';
 }
@@ -88,11 +92,17 @@ TEST_F(Telemetry, ACopyFromAReloadedSceneDestroysItself) {
     EXPECT_TRUE(copy.destroyPending());
 }
 
+// Events sent while no SDK is attached are dropped, not kept for a later one.
 TEST_F(Telemetry, WithoutAnSdkEventsGoNowhere) {
     TelemetryManager::UseSdk(nullptr);
     manager->SendEvent("level_started", true, {1});
-    EXPECT_TRUE(sdk.events.empty());
     EXPECT_EQ(Errors(), 0);
+    TelemetryManager::UseSdk(&sdk);
+    EXPECT_TRUE(sdk.events.empty());
+    manager->SendEvent("level_started", true, {2});
+    ASSERT_EQ(sdk.events.size(), 1u);
+    EXPECT_EQ(std::get<int>(sdk.events[0].fields.at(0).second), 2);
+    EXPECT_EQ(sdk.sends, (std::vector<size_t>{1})) << "one forced send, with the one event";
 }
 
 }  // namespace

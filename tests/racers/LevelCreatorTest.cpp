@@ -92,6 +92,20 @@ TEST(LevelCreator, EachObstacleKindStaysInItsBand) {
     EXPECT_TRUE(CreatorWorld::Copies(high).empty());
 }
 
+// A kind made for a quarter of the heights still gets nearly every slot it is asked for:
+// height and pool are drawn again, up to ten times, until they fit.
+TEST(LevelCreator, ANarrowBandStillGetsItsObstaclesThroughRetries) {
+    CreatorWorld w;
+    Pool& low = w.AddPool("Low", {0, 9});
+    w.creator->ObstacleTemplate = {low};
+    const int slots = 60;
+    for (int i = 0; i < slots; ++i) w.creator->CreateObstacle(100 + float(i) * 50);
+    std::map<float, int> placedAt;
+    for (auto* c : CreatorWorld::Copies(low)) ++placedAt[c->transform.position().x];
+    // One attempt would fill about a quarter of the slots; ten fill all but about 6 in 100.
+    EXPECT_GE(placedAt.size(), size_t(slots * 8 / 10));
+}
+
 TEST(LevelCreator, CoinArcsGoToTheCallersLaneAndLane20) {
     CreatorWorld w;
     Pool& coins = w.AddPool("Arc", {0, 0});
@@ -156,6 +170,10 @@ TEST(LevelContent, StartStaysClearAndContentAppearsUpTo500UnitsAhead) {
         lastSlot = x;
     }
 
+    int obstacleSlots = 0;
+    for (auto& [x, zs] : zByX) obstacleSlots += zs.front() == -1;
+    EXPECT_GT(obstacleSlots, 0) << "the course has obstacles, not only coin arcs";
+
     // Play on: content keeps coming ahead, and what the cleaner passed goes back to the pools.
     race.StartLevel();
     for (int i = 0; i < 20 * 60; ++i) {
@@ -173,6 +191,66 @@ TEST(LevelContent, StartStaysClearAndContentAppearsUpTo500UnitsAhead) {
             if (!t->gameObject().activeSelf()) continue;
             EXPECT_GT(t->position().x, race.cleaner->transform.position().x - 5) << "nothing in play is left behind the cleaner";
         }
+}
+
+// The slots along a long stretch of course: 40 to 80 apart (a whole number each), one in three
+// on average a coin arc, and the others alternating obstacle, empty, obstacle. Seen from the
+// water: two obstacles without a coin arc between them always have an empty slot between.
+TEST(LevelContent, SlotsAreSpacedAtRandomAndObstaclesAlternateWithEmptySlots) {
+    RaceOptions o;
+    o.withAi = false;
+    o.finishX = 100000;
+    RaceScene race(o);
+    race.Begin();
+    race.human->_characterSpeed = race.human->_characterWishSpeed = 400;   // before the start: rides at that speed
+    std::map<float, bool> slotIsObstacle;   // x of each filled slot
+    float coinLow = 1e9f, coinHigh = -1e9f;
+    for (int frame = 0; frame < 60 * 12; ++frame) {
+        for (const Pool* p : {race.obstaclePool.Get(), race.coinPool.Get()})
+            for (Transform* t : p->Parent()->children()) {
+                if (!t->gameObject().activeSelf()) continue;
+                slotIsObstacle[t->position().x] = p == race.obstaclePool.Get();
+                if (p == race.coinPool.Get()) {
+                    coinLow = std::min(coinLow, t->position().y);
+                    coinHigh = std::max(coinHigh, t->position().y);
+                }
+            }
+        race.Run(1);
+    }
+    // Coin arcs hang at the level's coin height plus up to 20.
+    const float base = race.generation->CoinsHeihgt;
+    EXPECT_GE(coinLow, base);
+    EXPECT_LT(coinLow, base + 5);
+    EXPECT_GT(coinHigh, base + 15);
+    EXPECT_LE(coinHigh, base + 20);
+    ASSERT_GT(race.PlayerX(), 3000);
+    int obstacles = 0, coins = 0, offGrid = 0;
+    float lastX = -1, lastObstacleX = -1;
+    bool coinSinceObstacle = false;
+    for (auto& [x, isObstacle] : slotIsObstacle) {
+        EXPECT_EQ(x, std::floor(x));
+        if (lastX >= 0) {
+            const float gap = x - lastX;
+            EXPECT_GE(gap, 40) << x;
+            EXPECT_LE(gap, 160) << x << ": at most one empty slot between two filled ones";
+            offGrid += std::fmod(gap, 40.0f) != 0;
+        }
+        if (isObstacle) {
+            if (lastObstacleX >= 0 && !coinSinceObstacle) {
+                EXPECT_GE(x - lastObstacleX, 80) << x << ": an empty slot between";
+            }
+            lastObstacleX = x;
+            coinSinceObstacle = false;
+            ++obstacles;
+        } else {
+            coinSinceObstacle = true;
+            ++coins;
+        }
+        lastX = x;
+    }
+    EXPECT_GT(obstacles, 10);
+    EXPECT_GT(coins, 10);
+    EXPECT_GT(offGrid, 0) << "the spacing is drawn, not fixed";
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ TEST(PhysicsParametersConfig, ReadsFieldsAndFallsBackWithOneErrorLine) {
                    Case{R"({"WaveHeight": "high", "WaveUpingSpeed": 12})", defaults.WaveHeight(), 12,
                         defaults.obstacleHeightWave, 1, "'WaveHeight'"},
                    Case{R"({"WaveHeight": 24,)", defaults.WaveHeight(), defaults.WaveUpingSpeed,
-                        defaults.obstacleHeightWave, 1, "not a JSON object"},
+                        defaults.obstacleHeightWave, 1, "not valid JSON"},
                    Case{R"([1, 2])", defaults.WaveHeight(), defaults.WaveUpingSpeed, defaults.obstacleHeightWave, 1,
                         "not a JSON object"}}) {
         MemoryLogSink sink;

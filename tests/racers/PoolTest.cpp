@@ -5,6 +5,7 @@
 #include "content/PoolObject.h"
 #include "platform/backend/Runtime.h"
 #include "platform/backend/headless/HeadlessLoop.h"
+#include "platform/core/Scene.h"
 #include "platform/physics/Collider.h"
 
 namespace swell::test {
@@ -140,6 +141,23 @@ TEST(Pool, DestroyingTakesACopyOutForGood) {
     EXPECT_NE(w.Get(), nullptr);
 }
 
+// A waiting copy can be destroyed behind the pool's back (a sweep beyond the finish, the
+// level end): the pool hands out the next live copy instead.
+TEST(Pool, CopiesDestroyedWhileWaitingAreSkipped) {
+    PoolWorld w;
+    GameObject* a = w.Get();
+    GameObject* b = w.Get();
+    w.pool->CashObject(*a);
+    w.pool->CashObject(*b);
+    Destroy(*a);
+    w.loop.Step();
+    GameObject* next = w.Get();
+    EXPECT_EQ(next, b);
+    ASSERT_NE(next, nullptr);
+    EXPECT_TRUE(next->activeSelf());
+    EXPECT_EQ(w.pool->CachedCount(), 0u);
+}
+
 TEST(Pool, PrewarmedCopiesWaitInTheCache) {
     Runtime rt;
     HeadlessLoop loop(rt);
@@ -152,6 +170,9 @@ TEST(Pool, PrewarmedCopiesWaitInTheCache) {
     rt.scene.EndBuild();
     EXPECT_EQ(p.CachedCount(), 4u);
     EXPECT_EQ(p.Parent()->childCount(), 4u);
+    loop.Step();
+    for (Transform* t : p.Parent()->children())
+        EXPECT_FALSE(t->gameObject().activeSelf()) << "a waiting copy is out of play after the first frame";
     GameObject* o = nullptr;
     ASSERT_TRUE(p.GetObject(0, o));
     EXPECT_TRUE(o->activeSelf());

@@ -83,6 +83,7 @@ TEST(RacerSteering, ComputerRacerAlternatesClimbAndDescentPhasesOfUpToOneSecond)
     }
     EXPECT_GE(switches, 20) << "random phases of up to 1 s over 20 s";
     EXPECT_LE(longestLaterPhase, 62) << "a phase lasts at most 1 s plus the frame it ends in";
+    EXPECT_GT(longestLaterPhase, 45) << "and the draws reach most of that second";
     EXPECT_GT(highestWave, 5) << "climb phases raise the computer's wave";
 }
 
@@ -185,6 +186,49 @@ TEST(RacerContacts, ObstacleHitsShiftTheWindowInFavourOfTheOtherRacer) {
             ASSERT_LE(race.ai->PlusDeltaDistance(), 60.001f);
         }
     }
+}
+
+// Every 3 s the rival's window is redrawn: a lag bound anywhere from 30 behind to 30 ahead
+// of the player, a lead bound 30 to 59 ahead.
+TEST(RacerWindow, RedrawnBoundsCoverTheirWholeRanges) {
+    RaceScene race(NoContent());
+    race.Begin();
+    race.StartLevel();
+    float lagLow = 1e9f, lagHigh = -1e9f, leadLow = 1e9f, leadHigh = -1e9f;
+    for (int redraw = 0; redraw < 60; ++redraw) {
+        race.RunFor(3.05f);
+        const float lag = race.ai->MinusTargetDeltaDistance(), lead = race.ai->PlusTargetDeltaDistance();
+        lagLow = std::min(lagLow, lag);
+        lagHigh = std::max(lagHigh, lag);
+        leadLow = std::min(leadLow, lead);
+        leadHigh = std::max(leadHigh, lead);
+        EXPECT_EQ(lead, std::floor(lead)) << "whole numbers";
+    }
+    EXPECT_GE(lagLow, -30);
+    EXPECT_LT(lagLow, -20);
+    EXPECT_GT(lagHigh, 20) << "at times the rival is pushed ahead of the player";
+    EXPECT_LE(lagHigh, 30);
+    EXPECT_GE(leadLow, 30);
+    EXPECT_LT(leadLow, 34);
+    EXPECT_GT(leadHigh, 55);
+    EXPECT_LE(leadHigh, 59);
+}
+
+// An obstacle's shift of the window (80) returns to 0 at 4 per second, and no further.
+TEST(RacerWindow, ObstacleShiftsReturnToZeroAtFourPerSecond) {
+    RaceScene race(NoContent());
+    race.Begin();
+    race.StartLevel();
+    race.ai->ChangeMinusObstacle();
+    race.ai->ChangePlusObstacle();
+    EXPECT_EQ(race.ai->MinusObstacleDeltaDistance(), -80);
+    EXPECT_EQ(race.ai->PlusObstacleDeltaDistance(), 80);
+    race.Run(60);
+    EXPECT_NEAR(race.ai->MinusObstacleDeltaDistance(), -76, 1e-3);
+    EXPECT_NEAR(race.ai->PlusObstacleDeltaDistance(), 76, 1e-3);
+    race.RunFor(19.5f);
+    EXPECT_EQ(race.ai->MinusObstacleDeltaDistance(), 0);
+    EXPECT_EQ(race.ai->PlusObstacleDeltaDistance(), 0);
 }
 
 TEST(RacerContacts, TwoObstaclesInOneFrameEachRunTheWholeReaction) {
@@ -292,6 +336,24 @@ TEST(RacerCrown, CrownShowsTheLeaderAndChangesAtMostOncePerSecond) {
     race.RunFor(1.5f);
     EXPECT_TRUE(race.humanCrown->activeSelf());
     EXPECT_FALSE(race.aiCrown->activeSelf());
+
+    // Right after a change the crown holds for a full second of the unscaled clock, also with
+    // the game slowed down, however often the lead changes hands.
+    Time::SetTimeScale(0.5f);
+    race.ai->transform().localPosition.x = race.human->transform().position().x + 10;   // the computer ahead
+    race.StepUntil([&] { return race.aiCrown->activeSelf(); }, 200);
+    ASSERT_TRUE(race.aiCrown->activeSelf());
+    for (int swap = 0; swap < 3; ++swap) {
+        SCOPED_TRACE(swap);
+        // The lead changes hands at once; the crown follows only once the second is over.
+        const bool aiLeads = swap % 2 == 1;
+        race.human->transform().localPosition.x = race.ai->transform().position().x + (aiLeads ? -10 : 10);
+        GameObject& gains = *(aiLeads ? race.aiCrown : race.humanCrown);
+        const int frames = race.StepUntil([&] { return gains.activeSelf(); }, 200);
+        EXPECT_GE(frames, 59) << "unscaled frames until the crown moved";
+        EXPECT_LE(frames, 62);
+    }
+    Time::SetTimeScale(1);
 }
 
 TEST(RacerCamera, FollowsAtItsStartingOffsetOnlyOnceTheGameHasStarted) {

@@ -11,7 +11,9 @@
 
 #include "menus/AiConfig.h"
 #include "platform/ads/AdSettings.h"
+#include "platform/ads/ConsentStore.h"
 #include "scene/LevelAssets.h"
+#include "tests/reliability/BadAssetsSupport.h"
 #include "tests/reliability/ChildProcess.h"
 #include "tests/sdk/SdkTestSupport.h"
 #include "themes/ThemeAssets.h"
@@ -35,13 +37,6 @@ Loaded LoadEverything(const fs::path& dir) {
     l.ads = AdSettings::Load(dir / "settings.json");
     l.themes = LoadThemeAssets(dir.string());
     return l;
-}
-
-std::vector<std::string> ErrorTexts(const LogCapture& log) {
-    std::vector<std::string> out;
-    for (const LogLine& l : log.sink.lines)
-        if (l.kind == LogKind::Error) out.push_back(l.text);
-    return out;
 }
 
 // The shipped assets, in a folder of the test's own.
@@ -123,6 +118,10 @@ TEST(BadAssets, OneSpoiledFileGivesOneErrorLineNamingTheFileAndFieldAndKeepsTheD
          [&](const Loaded& l) { EXPECT_FALSE(l.themes.registry) << "nothing half-loaded; the scene keeps its look"; }},
         {"pattern looks: not JSON", "themes/PatternLooks.json", "{\"patterns\": [", "",
          [&](const Loaded& l) { EXPECT_FALSE(l.themes.looks); }},
+        // Once read as pattern 0: the index wrapped around to 32 bits.
+        {"pattern looks: a forced pattern beyond 32 bits", "themes/PatternLooks.json",
+         R"({"forcePatternIndex": 4294967296, "patterns": []})", "forcePatternIndex",
+         [&](const Loaded& l) { EXPECT_FALSE(l.themes.looks); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -139,6 +138,39 @@ TEST(BadAssets, OneSpoiledFileGivesOneErrorLineNamingTheFileAndFieldAndKeepsTheD
             EXPECT_NE(errors[0].find(c.field), std::string::npos) << errors[0];
         }
         c.check(l);
+    }
+}
+
+// A file that is there but cannot be read is named with the system's reason; for the consent
+// record a missing file is a first start and says nothing, but one that cannot be read is told.
+TEST(BadAssets, AFileThatCannotBeReadIsOneLineWithTheReasonAndMissingConsentIsAFirstStart) {
+    struct Case { const char* name; const char* file; bool directory; const char* reason; };
+    const Case cases[] = {
+        {"an asset that is missing", "level_scene.json", false, "no such file"},
+        {"an asset that is a folder", "level_scene.json", true, "Is a directory"},
+        {"ad settings that are a folder", "settings.json", true, "Is a directory"},
+        {"a consent record that is missing", "ad_consent.json", false, nullptr},
+        {"a consent record that is a folder", "ad_consent.json", true, "Is a directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir("assets-unreadable");
+        const fs::path assets = dir.path / "a";
+        CopyAssets(assets);
+        fs::remove(assets / c.file);
+        if (c.directory) fs::create_directories(assets / c.file);
+        LogCapture log;
+        LoadEverything(assets);
+        const ConsentRecord consent = ConsentStore(assets).Load();
+        const std::vector<std::string> errors = ErrorTexts(log);
+        if (!c.reason) {
+            EXPECT_TRUE(errors.empty()) << errors.front();
+            EXPECT_FALSE(consent.consentDialogState.has_value());
+            continue;
+        }
+        ASSERT_EQ(errors.size(), 1u) << (errors.empty() ? "no error line" : errors[0] + " / " + errors[1]);
+        EXPECT_NE(errors[0].find(c.file), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find(c.reason), std::string::npos) << errors[0];
     }
 }
 

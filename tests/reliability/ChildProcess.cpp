@@ -1,7 +1,11 @@
 #include "tests/reliability/ChildProcess.h"
 
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <signal.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -35,7 +39,42 @@ ChildExit Decode(int status) {
     return e;
 }
 
+// Root reads and writes any file through two capabilities; without them (now, and in the
+// bounding set, which an exec keeps) the owner's permission bits apply to root as to anyone.
+void DropFileOverrides() {
+    ::prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0);
+    ::prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH, 0, 0, 0);
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2]{};
+    if (::syscall(SYS_capget, &header, data) != 0) return;
+    const unsigned mask = ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+    data[0].effective &= mask;
+    data[0].permitted &= mask;
+    data[0].inheritable &= mask;
+    ::syscall(SYS_capset, &header, data);
+}
+
 }  // namespace
+
+bool FilePermissionsBind() {
+    static const int answer = [] {
+        char path[] = "/tmp/swell-perm-XXXXXX";
+        const int fd = ::mkstemp(path);
+        if (fd < 0) return 0;
+        ::close(fd);
+        ::chmod(path, 0);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            DropFileOverrides();
+            _exit(::open(path, O_RDONLY) < 0 ? 0 : 1);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ::unlink(path);
+        return int(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }();
+    return answer != 0;
+}
 
 bool Child::Start(const ChildOptions& options, const std::string& program) {
     // Everything the child needs is made before the fork.
@@ -48,6 +87,7 @@ bool Child::Start(const ChildOptions& options, const std::string& program) {
     if (pid_ < 0) return false;
     if (pid_ == 0) {
         for (const auto& [name, value] : options.env) ::setenv(name.c_str(), value.c_str(), 1);
+        if (options.obeyFilePermissions) DropFileOverrides();
         Redirect(options.stdoutFile, STDOUT_FILENO);
         Redirect(options.stderrFile, STDERR_FILENO);
         ::execv(argv[0], argv.data());
@@ -56,8 +96,8 @@ bool Child::Start(const ChildOptions& options, const std::string& program) {
     return true;
 }
 
-void Child::Kill() {
-    if (pid_ > 0) ::kill(pid_, SIGKILL);
+void Child::Kill(int signal) {
+    if (pid_ > 0) ::kill(pid_, signal);
 }
 
 ChildExit Child::Wait() {

@@ -2,6 +2,8 @@
 #pragma once
 #include <sys/types.h>
 
+#include <csignal>
+
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -13,7 +15,14 @@ struct ChildOptions {
     std::vector<std::string> args;                              // after the program name
     std::vector<std::pair<std::string, std::string>> env;       // added to this process's
     std::filesystem::path stdoutFile, stderrFile;               // empty: /dev/null
+    // File permissions bind the child even when the tests run as root (it loses the
+    // capabilities that override them); see FilePermissionsBind.
+    bool obeyFilePermissions = false;
 };
+
+// Whether a child started with obeyFilePermissions is refused a file it may not read: true
+// for an ordinary user, and for root where capabilities can be dropped.
+bool FilePermissionsBind();
 
 struct ChildExit {
     bool exited = false;     // ended by itself (then `code`)
@@ -26,7 +35,7 @@ class Child {
 public:
     // Starts SWELL_BINARY (or `program`); false when it could not be started.
     bool Start(const ChildOptions& options, const std::string& program = SWELL_BINARY);
-    void Kill();             // SIGKILL; harmless when it already ended
+    void Kill(int signal = SIGKILL);   // harmless when it already ended
     ChildExit Wait();
     // True (with how it ended) when it has ended; does not block.
     bool TryWait(ChildExit& out);

@@ -1,12 +1,14 @@
 // Kill points for the crash test, preloaded into `swell` (LD_PRELOAD). A save of the store
 // takes microseconds, so a random timer almost never lands inside one; this library SIGKILLs
 // the process at one chosen step of one chosen save instead:
-//   SWELL_KILL_FILE=<name>  the saved file (its temp file is "<name>.tmp"), e.g. progress.store
+//   SWELL_KILL_FILE=<name>  the saved file (its temp files are "<name>.tmp-*"), e.g. progress.store
 //   SWELL_KILL_SAVE=<n>     the n-th save of it in this process, from 1
 //   SWELL_KILL_STEP=<step>  opened | half-written | written | synced | renamed, or
 //                           in-place: writes half of the save over the file itself and dies,
 //                           as a store without a temp file would (to prove the test sees it)
 //   SWELL_KILL_MARK=<path>  written ("<step>\n") just before the kill, so the test knows
+//   SWELL_FULL_DISK=1       no kill: every write to a file the process creates fails with
+//                           ENOSPC after the first few bytes, as on a full disk
 // Without SWELL_KILL_FILE it only passes calls through. Single-threaded callers only.
 #ifndef _GNU_SOURCE
 #define _GNU_SOURCE
@@ -20,6 +22,7 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <string>
 
@@ -29,13 +32,15 @@ enum class Step { None, Opened, HalfWritten, Written, Synced, Renamed, InPlace }
 
 struct Plan {
     bool loaded = false;
-    std::string tmpSuffix;   // "/<name>.tmp" or "<name>.tmp"
+    std::string tmpPrefix;   // "<name>.tmp-": the start of a temp file's own name
     int save = 0;
     Step step = Step::None;
     std::string mark;
     int saves = 0;           // temp files created so far
     int fd = -1;             // the temp file of the armed save, while open
     std::string tmpPath;
+    bool fullDisk = false;
+    char created[1024] = {};   // fds opened with O_CREAT, while fullDisk: 1 fresh, 2 written to
 };
 
 Plan& P() {
@@ -46,8 +51,10 @@ Plan& P() {
         const char* save = std::getenv("SWELL_KILL_SAVE");
         const char* step = std::getenv("SWELL_KILL_STEP");
         const char* mark = std::getenv("SWELL_KILL_MARK");
+        const char* full = std::getenv("SWELL_FULL_DISK");
+        plan.fullDisk = full && *full == '1';
         if (file && *file && save && step) {
-            plan.tmpSuffix = std::string(file) + ".tmp";
+            plan.tmpPrefix = std::string(file) + ".tmp-";
             plan.save = std::atoi(save);
             const std::string s = step;
             plan.step = s == "opened"         ? Step::Opened
@@ -68,10 +75,11 @@ F Next(const char* name) {
     return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
 }
 
-bool EndsWith(const char* path, const std::string& suffix) {
-    const size_t n = strlen(path);
-    return n >= suffix.size() && memcmp(path + n - suffix.size(), suffix.data(), suffix.size()) == 0 &&
-           (n == suffix.size() || path[n - suffix.size() - 1] == '/');
+// Whether the last part of `path` begins with `prefix`.
+bool NameStartsWith(const char* path, const std::string& prefix) {
+    const char* slash = strrchr(path, '/');
+    const char* name = slash ? slash + 1 : path;
+    return strncmp(name, prefix.c_str(), prefix.size()) == 0;
 }
 
 const char* StepName(Step s) {
@@ -105,7 +113,8 @@ const char* StepName(Step s) {
 
 void AfterOpen(const char* path, int flags, int fd) {
     Plan& p = P();
-    if (fd < 0 || p.step == Step::None || !(flags & O_CREAT) || !EndsWith(path, p.tmpSuffix)) return;
+    if (p.fullDisk && fd >= 0 && fd < 1024) p.created[fd] = (flags & O_CREAT) ? 1 : 0;
+    if (fd < 0 || p.step == Step::None || !(flags & O_CREAT) || !NameStartsWith(path, p.tmpPrefix)) return;
     if (++p.saves != p.save) return;
     p.fd = fd;
     p.tmpPath = path;
@@ -145,13 +154,22 @@ int open64(const char* path, int flags, ...) {
 ssize_t write(int fd, const void* buf, size_t n) {
     static auto real = Next<ssize_t (*)(int, const void*, size_t)>("write");
     Plan& p = P();
+    if (p.fullDisk && fd >= 0 && fd < 1024 && p.created[fd]) {
+        // The disk fills: the first few bytes of a file go through, then nothing.
+        if (p.created[fd] == 1 && n > 8) {
+            p.created[fd] = 2;
+            return real(fd, buf, 8);
+        }
+        errno = ENOSPC;
+        return -1;
+    }
     if (fd >= 0 && fd == p.fd && p.step == Step::HalfWritten && n > 1) {
         real(fd, buf, n / 2);
         Die(Step::HalfWritten);
     }
     if (fd >= 0 && fd == p.fd && p.step == Step::InPlace && n > 1) {
         static auto realOpen = Next<int (*)(const char*, int, ...)>("open");
-        const std::string target = p.tmpPath.substr(0, p.tmpPath.size() - 4);   // without ".tmp"
+        const std::string target = p.tmpPath.substr(0, p.tmpPath.rfind(".tmp-"));
         int direct = realOpen(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
         if (direct >= 0) real(direct, buf, n / 2);
         Die(Step::InPlace);
@@ -171,6 +189,7 @@ int fsync(int fd) {
 int close(int fd) {
     static auto real = Next<int (*)(int)>("close");
     Plan& p = P();
+    if (fd >= 0 && fd < 1024) p.created[fd] = 0;
     if (fd >= 0 && fd == p.fd) p.fd = -1;
     return real(fd);
 }

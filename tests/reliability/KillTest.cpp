@@ -63,6 +63,12 @@ int CountAside(const fs::path& dir) {
     return n;
 }
 
+int CountTemp(const fs::path& dir) {
+    int n = 0;
+    for (const auto& e : fs::directory_iterator(dir)) n += e.path().filename().string().rfind(std::string(kStoreName) + ".tmp-", 0) == 0;
+    return n;
+}
+
 // The number shown on the first "level N" line, or -1.
 int FirstLevelShown(const std::vector<std::string>& lines) {
     for (const std::string& l : lines) {
@@ -168,9 +174,6 @@ Campaign RunKillCampaign(int runs, uint64_t seed, const fs::path& dir, const std
         }
         // A kill can come before the child opened its output: nothing of an earlier run may remain.
         for (const fs::path& p : {mark, out, err}) fs::remove(p);
-        const fs::path tmp = dir / (std::string(kStoreName) + ".tmp");
-        std::error_code ec;
-        const auto tmpBefore = fs::exists(tmp) ? fs::last_write_time(tmp, ec) : fs::file_time_type::min();
 
         Child child;
         if (!child.Start(options)) {
@@ -204,7 +207,6 @@ Campaign RunKillCampaign(int runs, uint64_t seed, const fs::path& dir, const std
             c.failures.push_back(where + ": ended with status " + std::to_string(exit.code) + ", signal " +
                                  std::to_string(exit.signal));
         }
-        if (fs::exists(tmp) && fs::last_write_time(tmp, ec) != tmpBefore) ++c.tempLeft;
 
         const Stored after = ReadStored(store);
         const std::vector<std::string> printed = Lines(ReadText(out));
@@ -220,6 +222,9 @@ Campaign RunKillCampaign(int runs, uint64_t seed, const fs::path& dir, const std
             for (const std::string& a : options.args) context += " " + a;
             c.failures.push_back(where + ": " + what + context);
         };
+        // A kill inside a save leaves its temp file; the next start removes it.
+        if (CountTemp(dir) > 0) ++c.tempLeft;
+        if (CountTemp(dir) > 1) fail(c.torn, "temp files of earlier runs were not removed");
         if (CountAside(dir) > 0) fail(c.torn, "the store moved a file aside");
         if (after.exists && !after.parses) fail(c.torn, "the store file does not parse");
         if (after.level < before.level)

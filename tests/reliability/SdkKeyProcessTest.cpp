@@ -22,7 +22,9 @@ TEST(SdkKeyProcess, TheShippedKeyIsNotOnStderrOrInTheAnalyticsFile) {
     ASSERT_EQ(key.size(), 86u);
     ScratchDir dir("sdk-key-process");
     ChildOptions o;
-    o.args = {"--screenshot", (dir.path / "shot.png").string(), "--frames", "2400", "--data", (dir.path / "data").string()};
+    // Every line the log has, so a key that slipped into any of them would show.
+    o.args = {"--screenshot", (dir.path / "shot.png").string(), "--frames", "2400", "--data", (dir.path / "data").string(),
+              "--log-level", "debug"};
     o.stdoutFile = dir.path / "out.txt";
     o.stderrFile = dir.path / "err.txt";
     o.env = {{"EGL_PLATFORM", "surfaceless"}};

@@ -127,5 +127,52 @@ TEST(JsonLinesAnalytics, InvalidUtf8IsWrittenNotThrown) {
     EXPECT_EQ(events[0]["time"], 0.0) << "no clock reads as 0";
 }
 
+// A small cap stands for the shipped 1 MiB one: every line written is in the file or the one
+// old file, newest last, neither file passes the cap, and lines only ever leave by rotation.
+TEST(JsonLinesAnalytics, RotatesBeforeTheCapAndKeepsOneOldFile) {
+    struct Case {
+        const char* name;
+        size_t capBytes;
+        int flushEvery;   // events per send
+    };
+    for (const Case c : {Case{"one event per send", 400, 1}, Case{"many events per send", 400, 7},
+                         Case{"a send larger than the cap", 250, 40}}) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        JsonLinesAnalytics sink(dir.path, [] { return 1.0; }, {.fileCapBytes = c.capBytes});
+        for (int i = 0; i < 120; ++i) {
+            sink.ReportEvent("level_started", {{"level", i}});
+            if ((i + 1) % c.flushEvery == 0) {
+                ASSERT_TRUE(sink.Flush());
+            }
+        }
+        ASSERT_TRUE(sink.Flush());
+        const auto now = dir.path / JsonLinesAnalytics::kFileName, old = dir.path / JsonLinesAnalytics::kOldFileName;
+        EXPECT_LE(std::filesystem::file_size(now), c.capBytes);
+        EXPECT_LE(std::filesystem::file_size(old), c.capBytes);
+        std::vector<int> levels;
+        for (const auto& f : {old, now})
+            for (const auto& e : ReadEvents(f)) levels.push_back(e["params"]["level"]);
+        ASSERT_FALSE(levels.empty());
+        EXPECT_EQ(levels.back(), 119);
+        for (size_t i = 1; i < levels.size(); ++i) EXPECT_EQ(levels[i], levels[i - 1] + 1) << "no gap, in order";
+        EXPECT_GE(std::filesystem::file_size(now) + std::filesystem::file_size(old), c.capBytes)
+            << "the old file was not dropped early";
+    }
+}
+
+TEST(JsonLinesAnalytics, ALevelEndGoesToDiskAtOnceAndABigBufferWithoutBeingAsked) {
+    TempDir dir;
+    const auto file = dir.path / JsonLinesAnalytics::kFileName;
+    JsonLinesAnalytics sink(dir.path, [] { return 1.0; }, {.bufferBytes = 1000, .flushAfter = {"level_failed"}});
+    sink.ReportEvent("level_started", {{"level", 1}});
+    EXPECT_FALSE(std::filesystem::exists(file)) << "buffered";
+    sink.ReportEvent("level_failed", {{"level", 0}});
+    EXPECT_EQ(ReadEvents(file).size(), 2u) << "the level's end takes what came before it along";
+    for (int i = 0; i < 40; ++i) sink.ReportEvent("coin", {{"i", i}});   // ~1.2 KB
+    EXPECT_GT(ReadEvents(file).size(), 2u) << "written once the buffer holds its limit";
+    EXPECT_LT(sink.BufferedCount(), 40u);
+}
+
 }  // namespace
 }  // namespace swell

@@ -5,6 +5,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/HeightStripRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/MeshPrimitives.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/ui/Image.h"
 
@@ -57,7 +58,7 @@ MatEditor::MaterialSelector& AddSelector(Scene& scene, std::shared_ptr<MatEditor
 GameObject& AddRendered(Scene& scene, const std::string& name, std::vector<MaterialPtr> materials, GameObject* parent) {
     GameObject& o = scene.CreateObject(name, parent);
     auto& r = o.AddComponent<MeshRenderer>();
-    r.mesh = Mesh::Primitive("box");
+    r.mesh = std::make_shared<Mesh>(MakeBox());
     r.SetSharedMaterials(std::move(materials));
     return o;
 }
@@ -79,7 +80,7 @@ ThemedLevel BuildThemedLevel(Scene& scene, const ThemeAssets& assets, bool withL
         GameObject& o = AddRendered(scene, name, {Mat(std::string(role) + "_Authored", 0x808080)}, parent);
         o.transform.localPosition = pos;
         o.transform.localScale = scale;
-        o.GetComponent<MeshRenderer>()->mesh = Mesh::Primitive(mesh);
+        o.GetComponent<MeshRenderer>()->mesh->name = mesh;   // a label: these scenes are not drawn
         t.themed.push_back(&o);
         return o;
     };

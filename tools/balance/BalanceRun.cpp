@@ -10,6 +10,8 @@
 #include <thread>
 #include <unistd.h>
 
+#include "platform/core/Log.h"
+
 namespace swell::balance {
 
 namespace {
@@ -27,6 +29,7 @@ void DrawProgress(int done, int total) {
 [[noreturn]] void PlayInChild(const PlayerDef& player, const std::string& path) {
     // What the game prints for a player of its own is not the lab's output.
     if (FILE* null = std::freopen("/dev/null", "w", stdout)) (void)null;
+    Log::SetLevel(LogLevel::Error);   // a player's warnings are the game's, not the sweep's
     std::vector<LevelRow> rows;
     std::string error;
     bool ok = PlayPlayer(player, rows, error);

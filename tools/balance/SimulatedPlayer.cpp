@@ -177,8 +177,8 @@ public:
                 }
             }
             row.purse = GameStats::Coins();
-            row.speedPrice = 20 * GameStats::SpeedLevel() + 35;
-            row.jumpPrice = 20 * GameStats::JumpLevel() + 40;
+            row.speedPrice = MainMenuController::SpeedPrice();
+            row.jumpPrice = MainMenuController::JumpPrice();
             rows.push_back(row);
             if (attempt == def_.attempts) break;
             if (!reloaded && !session_.Continue()) {
@@ -226,8 +226,8 @@ private:
         if (def_.policy.buyWhenAffordable) {
             for (int taps = 0; taps < 12; ++taps) {
                 const int purse = GameStats::Coins();
-                const int speed = 20 * GameStats::SpeedLevel() + 35;
-                const int jump = 20 * GameStats::JumpLevel() + 40;
+                const int speed = MainMenuController::SpeedPrice();
+                const int jump = MainMenuController::JumpPrice();
                 const bool canSpeed = !MainMenuController::upgradeSpeedAds && purse >= speed;
                 const bool canJump = !MainMenuController::upgradeJumpAds && purse >= jump;
                 if (!canSpeed && !canJump) break;

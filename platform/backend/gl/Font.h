@@ -2,6 +2,9 @@
 // a large pixel size serves every on-screen size: the distance field stays sharp when
 // scaled, and gives outlines and soft shadows for free. Covers printable ASCII, Latin-1 and
 // a few symbols; anything else draws as '?'.
+// Baking is most of a start-up's time, so the baked glyphs are kept in a cache file named
+// after a hash of the font's bytes and the bake settings; a cache that is missing, stale or
+// damaged is baked again and rewritten (written to a temporary name, then renamed).
 #pragma once
 #include <memory>
 #include <string>
@@ -21,10 +24,15 @@ struct Glyph {
     AtlasRegion region;                 // empty (w == 0) for blanks
 };
 
+// The per-user cache folder ($XDG_CACHE_HOME/swell, else ~/.cache/swell); empty when there
+// is none (the web build).
+std::string DefaultGlyphCacheDir();
+
 struct FontDef {
     std::string path = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
     float bakePx = 64.0f;   // em size the glyphs are baked at
     int padding = 8;        // distance-field reach around each glyph, baked pixels
+    std::string cacheDir = DefaultGlyphCacheDir();   // empty: bake on every load
 };
 
 class Font {
@@ -32,6 +40,8 @@ public:
     // Reads and bakes the font; false with `error` set on a missing or unreadable file.
     bool Load(const FontDef& def, UiAtlas& atlas, std::string& error);
     bool LoadFromMemory(std::vector<unsigned char> ttf, const FontDef& def, UiAtlas& atlas, std::string& error);
+    // Whether the last load took its glyphs from the cache.
+    bool LoadedFromCache() const { return fromCache_; }
 
     const Glyph& Find(uint32_t codepoint) const;   // the '?' glyph when not baked
     float Kerning(uint32_t left, uint32_t right) const;   // baked pixels
@@ -49,6 +59,7 @@ private:
     Glyph fallback_;
     float bakePx_ = 0, scale_ = 0, ascent_ = 0, descent_ = 0, lineGap_ = 0, capHeight_ = 0;
     int padding_ = 0;
+    bool fromCache_ = false;
 };
 
 // Decodes one UTF-8 sequence at `i` and advances it; malformed bytes read as U+FFFD.

@@ -12,10 +12,10 @@ struct LinearFog {
 };
 
 struct FrameView {
-    Mat4 view;                     // world to camera
-    Mat4 projection;               // camera to clip
-    Vec3 cameraPosition;
-    Vec3 lightDirection = Normalize({-0.35f, 0.8f, 0.5f});   // towards the light, world space
+    Matrix4x4 view;                     // world to camera
+    Matrix4x4 projection;               // camera to clip
+    Vector3 cameraPosition;
+    Vector3 lightDirection = Normalize({-0.35f, 0.8f, 0.5f});   // towards the light, world space
     // Toon terminator: N.L where shadow turns to light, and the half-width of that blend.
     float toonEdge = 0.05f;
     float toonSoftness = 0.22f;
@@ -24,11 +24,11 @@ struct FrameView {
 };
 
 // A perspective camera at `eye` looking at `target`.
-inline FrameView MakeLookAtView(Vec3 eye, Vec3 target, float fovYDegrees, float aspect, float nearZ = 0.3f,
+inline FrameView MakeLookAtView(Vector3 eye, Vector3 target, float fovYDegrees, float aspect, float nearZ = 0.3f,
                                 float farZ = 500.0f) {
     FrameView v;
-    v.view = LookAt(eye, target);
-    v.projection = Perspective(fovYDegrees, aspect, nearZ, farZ);
+    v.view = Matrix4x4::LookAt(eye, target);
+    v.projection = Matrix4x4::Perspective(fovYDegrees, aspect, nearZ, farZ);
     v.cameraPosition = eye;
     return v;
 }

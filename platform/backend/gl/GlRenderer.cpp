@@ -8,6 +8,7 @@ namespace swell::gl {
 
 bool GlRenderer::Create(const GlRendererDef& def, std::string& error) {
     Destroy();
+    def_ = def;
     if (!skyPass_.Create(def.gles, error) || !toon_.Create(def.gles, error) || !particles_.Create(def.gles, error) ||
         !ui_.Create(def.font, def.gles, error)) {
         Destroy();
@@ -18,8 +19,15 @@ bool GlRenderer::Create(const GlRendererDef& def, std::string& error) {
 }
 
 void GlRenderer::Destroy() {
-    meshes_.clear();
+    // Every id handed out stops resolving: slots stay, with a new generation, for reuse.
     freeSlots_.clear();
+    for (size_t i = 0; i < meshes_.size(); ++i) {
+        MeshSlot& slot = *meshes_[i];
+        slot.gpu.Destroy();
+        if (slot.live && ++slot.generation == 0) slot.generation = 1;
+        slot.live = false;
+        freeSlots_.push_back(uint32_t(i + 1));
+    }
     skyPass_.Destroy();
     toon_.Destroy();
     particles_.Destroy();
@@ -37,7 +45,7 @@ const GlRenderer::MeshSlot* GlRenderer::Resolve(MeshId id) const {
     return slot->live && slot->generation == id.generation ? slot : nullptr;
 }
 
-MeshId GlRenderer::CreateMesh(const MeshData& mesh, bool dynamic) {
+MeshId GlRenderer::CreateMesh(const Mesh& mesh, bool dynamic) {
     uint32_t index;
     if (!freeSlots_.empty()) {
         index = freeSlots_.back();
@@ -48,15 +56,13 @@ MeshId GlRenderer::CreateMesh(const MeshData& mesh, bool dynamic) {
     }
     MeshSlot& slot = *meshes_[index - 1];
     slot.gpu.Create(mesh, dynamic);
-    slot.triangles = static_cast<int>(mesh.TriangleCount());
     slot.live = true;
     return {index, slot.generation};
 }
 
-void GlRenderer::UpdateMesh(MeshId id, const MeshData& mesh) {
+void GlRenderer::UpdateMesh(MeshId id, const Mesh& mesh) {
     if (MeshSlot* slot = Resolve(id)) {
         slot->gpu.Update(mesh);
-        slot->triangles = static_cast<int>(mesh.TriangleCount());
     }
 }
 
@@ -75,13 +81,13 @@ void GlRenderer::BeginFrame(int width, int height, const FrameView& view) {
     height_ = height;
     view_ = view;
     // Frustum planes from the rows of projection * view (Gribb and Hartmann).
-    const Mat4 vp = view.projection * view.view;
+    const Matrix4x4 vp = view.projection * view.view;
     for (int i = 0; i < 6; ++i) {
         const int r = i / 2;
         const float sign = i % 2 ? -1.0f : 1.0f;   // left/right, bottom/top, near/far
-        Vec4 p{vp(3, 0) + sign * vp(r, 0), vp(3, 1) + sign * vp(r, 1), vp(3, 2) + sign * vp(r, 2), vp(3, 3) + sign * vp(r, 3)};
+        Vector4 p{vp(3, 0) + sign * vp(r, 0), vp(3, 1) + sign * vp(r, 1), vp(3, 2) + sign * vp(r, 2), vp(3, 3) + sign * vp(r, 3)};
         const float len = std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
-        frustum_[i] = len > 0 ? Vec4{p.x / len, p.y / len, p.z / len, p.w / len} : p;
+        frustum_[i] = len > 0 ? Vector4{p.x / len, p.y / len, p.z / len, p.w / len} : p;
     }
     culled_ = 0;
     glViewport(0, 0, width, height);
@@ -91,42 +97,52 @@ void GlRenderer::BeginFrame(int width, int height, const FrameView& view) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-void GlRenderer::DrawMesh(MeshId id, const Mat4& model, const ToonMaterial& material) {
+void GlRenderer::DrawMesh(MeshId id, const Matrix4x4& model, const ToonMaterial& material, size_t part) {
     const MeshSlot* slot = Resolve(id);
-    if (!slot) return;
+    if (!slot || part >= slot->gpu.PartCount()) return;
     float scale2 = 0;
     for (int c = 0; c < 3; ++c)
         scale2 = std::max(scale2, model(0, c) * model(0, c) + model(1, c) * model(1, c) + model(2, c) * model(2, c));
     const float radius = std::sqrt(scale2) * slot->gpu.BoundingRadius();
-    const Vec3 centre{model(0, 3), model(1, 3), model(2, 3)};
-    for (const Vec4& p : frustum_)
+    const Vector3 centre{model(0, 3), model(1, 3), model(2, 3)};
+    for (const Vector4& p : frustum_)
         if (p.x * centre.x + p.y * centre.y + p.z * centre.z + p.w < -radius) {
             ++culled_;
             return;
         }
-    toon_.Add(slot->gpu, slot->triangles, model, material);
+    toon_.Add(slot->gpu, part, model, material);
 }
 
-void GlRenderer::DrawStatsOverlay(Vec2 at, float sizePx) {
+void GlRenderer::DrawStatsOverlay(Vector2 at, float sizePx) {
     char text[128];
     std::snprintf(text, sizeof text, "draw calls %d\nmeshes %d (+%d culled)  tris %d\nparticles %d  ui %d", last_.drawCalls,
                   last_.meshInstances, last_.culledInstances, last_.triangles, last_.particles, last_.uiQuads);
-    Vec2 size = ui_.MeasureText(text, sizePx);
+    Vector2 size = ui_.MeasureText(text, sizePx);
     ui_.DrawRect({.rect = {at.x - 8, at.y - 6, size.x + 16, size.y + 12}, .color = {0, 0, 0, 0.45f}, .cornerRadiusPx = 8});
     ui_.DrawText(text, at, {.sizePx = sizePx, .color = {1, 1, 1, 1}});
 }
 
 const FrameStats& GlRenderer::EndFrame() {
-    FrameStats stats;
-    stats.culledInstances = culled_;
+    EndWorld();
+    return EndUi(width_, height_);
+}
+
+void GlRenderer::EndWorld() {
+    stats_ = {};
+    stats_.culledInstances = culled_;
+    if (!created_) return;
+    toon_.Flush(view_, false, stats_);
+    skyPass_.Draw(sky_, height_, stats_);
+    toon_.Flush(view_, true, stats_);
+    particles_.Flush(view_, stats_);
+}
+
+const FrameStats& GlRenderer::EndUi(int width, int height) {
     if (created_) {
-        toon_.Flush(view_, false, stats);
-        skyPass_.Draw(sky_, height_, stats);
-        toon_.Flush(view_, true, stats);
-        particles_.Flush(view_, stats);
-        ui_.Flush(width_, height_, stats);
+        glViewport(0, 0, width, height);
+        ui_.Flush(width, height, stats_);
     }
-    last_ = stats;
+    last_ = stats_;
     return last_;
 }
 

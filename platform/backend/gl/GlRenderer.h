@@ -9,6 +9,9 @@
 // objects sit ahead of or behind the camera.
 //
 // Create it after the context and destroy it before the context: it owns GL objects.
+// ReleaseGpuObjects() lets go of every GL object (a lost WebGL context, a context about to
+// be destroyed and made again) and Recreate() builds the passes anew from the same
+// definition; meshes are the caller's to create again (their ids stop resolving).
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -45,23 +48,40 @@ public:
 
     bool Create(const GlRendererDef& def, std::string& error);
     void Destroy();
+    bool IsCreated() const { return created_; }
+    void ReleaseGpuObjects() { Destroy(); }
+    bool Recreate(std::string& error) { return Create(GlRendererDef(def_), error); }
 
     // `dynamic` meshes are meant for UpdateMesh every frame (wave strips).
-    MeshId CreateMesh(const MeshData& mesh, bool dynamic = false);
-    void UpdateMesh(MeshId id, const MeshData& mesh);
+    MeshId CreateMesh(const Mesh& mesh, bool dynamic = false);
+    void UpdateMesh(MeshId id, const Mesh& mesh);
     void DestroyMesh(MeshId id);
     bool IsValid(MeshId id) const { return Resolve(id) != nullptr; }
 
     // Starts collecting a frame drawn over `width` x `height` pixels; clears colour and depth.
     void BeginFrame(int width, int height, const FrameView& view);
     void SetSky(const SkyGradient& sky) { sky_ = sky; }   // kept across frames; empty: none
-    void DrawMesh(MeshId id, const Mat4& model, const ToonMaterial& material);
+    // Draws part `part` of the mesh (see Mesh::subMeshes); a part it does not have draws nothing.
+    void DrawMesh(MeshId id, const Matrix4x4& model, const ToonMaterial& material, size_t part = 0);
+    // Distance of the mesh's farthest vertex from its origin; 0 for no mesh.
+    float BoundingRadius(MeshId id) const {
+        const MeshSlot* slot = Resolve(id);
+        return slot ? slot->gpu.BoundingRadius() : 0.0f;
+    }
+    size_t PartCount(MeshId id) const {
+        const MeshSlot* slot = Resolve(id);
+        return slot ? slot->gpu.PartCount() : 0;
+    }
     void DrawParticle(const Particle& particle) { particles_.Add(particle); }
     UiBatch& Ui() { return ui_; }
     // Draws the draw-call count and other numbers of the previous frame at `at` (pixels).
-    void DrawStatsOverlay(Vec2 at, float sizePx = 22.0f);
+    void DrawStatsOverlay(Vector2 at, float sizePx = 22.0f);
     // Draws the collected frame; its numbers stay readable until the next EndFrame.
     const FrameStats& EndFrame();
+    // EndFrame in two steps, so the world can go to one target and the UI to another:
+    // the meshes, sky and particles, then the UI over a `width` x `height` target.
+    void EndWorld();
+    const FrameStats& EndUi(int width, int height);
     const FrameStats& LastFrameStats() const { return last_; }
     int FrameWidth() const { return width_; }
     int FrameHeight() const { return height_; }
@@ -69,7 +89,6 @@ public:
 private:
     struct MeshSlot {
         GpuMesh gpu;
-        int triangles = 0;
         uint16_t generation = 1;
         bool live = false;
     };
@@ -77,6 +96,8 @@ private:
     const MeshSlot* Resolve(MeshId id) const;
 
     bool created_ = false;
+    GlRendererDef def_;
+    FrameStats stats_;   // this frame's, until EndUi
     std::vector<std::unique_ptr<MeshSlot>> meshes_;   // stable addresses: batches point at them
     std::vector<uint32_t> freeSlots_;
     SkyPass skyPass_;
@@ -85,7 +106,7 @@ private:
     UiBatch ui_;
     SkyGradient sky_;
     FrameView view_;
-    Vec4 frustum_[6];   // this frame's planes, world space, inside where dot(plane, p) >= 0
+    Vector4 frustum_[6];   // this frame's planes, world space, inside where dot(plane, p) >= 0
     int culled_ = 0;    // meshes dropped this frame
     FrameStats last_;
     int width_ = 0, height_ = 0;

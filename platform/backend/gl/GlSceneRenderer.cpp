@@ -1,10 +1,12 @@
 #include "platform/backend/gl/GlSceneRenderer.h"
 
+#include "platform/backend/gl/GlApi.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-#include "platform/backend/gl/Primitives.h"
+#include "platform/render/MeshPrimitives.h"
 #include "platform/backend/gl/UiFlags.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -23,19 +25,14 @@
 namespace swell::gl {
 namespace {
 
-Color ToGl(swell::Color c) { return {c.r, c.g, c.b, c.a}; }
 // Scene (left-handed) point to GL (right-handed): mirror z.
-Vec3 ToGl(Vector3 v) { return {v.x, v.y, -v.z}; }
+Vector3 MirrorZ(Vector3 v) { return {v.x, v.y, -v.z}; }
 
-Mat4 LocalMatrix(const Transform& t) {
-    const Quaternion q = t.localRotation;
-    return Trs({t.localPosition.x, t.localPosition.y, t.localPosition.z}, Vec4{q.x, q.y, q.z, q.w},
-               {t.localScale.x, t.localScale.y, t.localScale.z});
-}
+Matrix4x4 LocalMatrix(const Transform& t) { return Matrix4x4::TRS(t.localPosition, t.localRotation, t.localScale); }
 // World matrix in scene space, through the parents (exact for non-uniform parent scale).
-Mat4 WorldMatrix(const Transform& t) { return t.parent() ? WorldMatrix(*t.parent()) * LocalMatrix(t) : LocalMatrix(t); }
+Matrix4x4 WorldMatrix(const Transform& t) { return t.parent() ? WorldMatrix(*t.parent()) * LocalMatrix(t) : LocalMatrix(t); }
 // S * m * S with S = diag(1, 1, -1, 1).
-Mat4 MirrorZ(Mat4 m) {
+Matrix4x4 MirrorZ(Matrix4x4 m) {
     for (int i = 0; i < 4; ++i) {
         m(2, i) = -m(2, i);
         m(i, 2) = -m(i, 2);
@@ -46,8 +43,8 @@ Mat4 MirrorZ(Mat4 m) {
 ToonMaterial ToToon(const Material* m) {
     ToonMaterial t;   // a missing material draws plain white, lit
     if (!m) return t;
-    t.color = ToGl(m->GetColor("_Color"));
-    t.shadowColor = m->HasProperty("_SColor") ? ToGl(m->GetColor("_SColor")) : Scale(t.color, 0.65f);
+    t.color = m->GetColor("_Color");
+    t.shadowColor = m->HasProperty("_SColor") ? m->GetColor("_SColor") : Scale(t.color, 0.65f);
     if (m->shader == "shiny") t.shine = 1.0f;
     else if (m->shader == "water") t.shine = 0.25f;
     else if (m->shader == "unlit") t.unlit = 1.0f;
@@ -78,38 +75,14 @@ UiFill ToFill(const swell::Image& img) {
     return f;
 }
 
-gl::Rect ToGl(swell::Rect r) { return {r.x, r.y, r.w, r.h}; }
-
 constexpr float kDegToRad = 3.14159265f / 180.0f;
-// Spheres whose on-screen radius is under this many pixels use the coarse sphere.
-constexpr float kCoarseSpherePixels = 24.0f;
 
 // Curve samples between column centres: about 240 along a strip keep a hump smooth; more
 // only cost vertices, which llvmpipe shades on the drawing thread (a strip is rebuilt and
 // uploaded whenever its heights change, which is every frame of a race).
 int StripSamplesPerColumn(size_t columns) { return std::clamp(240 / int(std::max<size_t>(columns, 1)), 1, 4); }
 
-float MaxAxisScale(const Mat4& m) {
-    float s2 = 0;
-    for (int c = 0; c < 3; ++c) s2 = std::max(s2, m(0, c) * m(0, c) + m(1, c) * m(1, c) + m(2, c) * m(2, c));
-    return std::sqrt(s2);
-}
-
 }  // namespace
-
-bool MakeScenePrimitive(const std::string& name, MeshData& out) {
-    if (name == "box" || name == "cube") out = MakeBox();
-    else if (name == "sphere") out = MakeSphere(0.5f, 18, 12);
-    else if (name == "cylinder") out = MakeCylinder(0.5f, 1.0f, 18);   // 1 tall; scale y for height
-    else if (name == "cone") out = MakeCone(0.5f, 1.0f, 18);
-    else if (name == "capsule") out = MakeCapsule(0.5f, 2.0f, 14, 4);
-    else if (name == "plane" || name == "quad") out = MakeGrid(1.0f, 1.0f);   // 1 x 1 in xz, facing up
-    else if (name == "torus") out = MakeTorus(0.5f, 0.16f, 24, 10);
-    else if (name == "surfboard") out = MakeSurfboard({.length = 2.0f, .width = 0.55f});
-    else if (name == "surfer") out = MakeSurferBody();
-    else return false;
-    return true;
-}
 
 GlSceneRenderer::GlSceneRenderer(Scene& scene, GlRenderer& renderer, GlContext& context)
     : scene_(scene), renderer_(renderer), context_(context) {
@@ -118,10 +91,32 @@ GlSceneRenderer::GlSceneRenderer(Scene& scene, GlRenderer& renderer, GlContext& 
 
 GlSceneRenderer::~GlSceneRenderer() {
     scene_.RemoveSystem(this);
-    for (auto& [name, id] : primitives_) renderer_.DestroyMesh(id);
-    for (auto& [ptr, cached] : explicit_) renderer_.DestroyMesh(cached.id);
+    ForgetMeshes();
+}
+
+void GlSceneRenderer::ForgetMeshes() {
+    for (auto& [ptr, cached] : meshes_) renderer_.DestroyMesh(cached.id);
     for (auto& [key, cached] : strips_) renderer_.DestroyMesh(cached.id);
-    renderer_.DestroyMesh(coarseSphere_);
+    meshes_.clear();
+    strips_.clear();
+}
+
+void GlSceneRenderer::ReleaseGpuObjects() {
+    ForgetMeshes();
+    scaled_.Destroy();
+    renderer_.ReleaseGpuObjects();
+}
+
+bool GlSceneRenderer::EnsureCreated() {
+    if (renderer_.IsCreated()) return true;
+    std::string error;
+    if (!renderer_.Recreate(error)) {
+        if (!recreateFailed_) Log::Error("render: cannot rebuild the renderer: " + error);
+        recreateFailed_ = true;
+        return false;
+    }
+    recreateFailed_ = false;
+    return true;
 }
 
 void GlSceneRenderer::Render() {
@@ -130,33 +125,28 @@ void GlSceneRenderer::Render() {
     DrawScene(context_.Width(), context_.Height());
 }
 
-MeshId GlSceneRenderer::ResolveMesh(const std::shared_ptr<Mesh>& mesh) {
+MeshId GlSceneRenderer::ResolveMesh(const std::shared_ptr<const Mesh>& mesh) {
     if (!mesh) return {};
-    if (mesh->IsPrimitive()) {
-        auto it = primitives_.find(mesh->name);
-        if (it != primitives_.end()) return it->second;
-        MeshData data;
-        MeshId id;
-        if (MakeScenePrimitive(mesh->name, data)) {
-            id = renderer_.CreateMesh(data);
-        } else if (warned_.insert("mesh:" + mesh->name).second) {
-            Log::Error("render: unknown primitive mesh '" + mesh->name + "', not drawn");
-        }
-        primitives_[mesh->name] = id;
-        return id;
-    }
-    CachedMesh& cached = explicit_[mesh.get()];
+    CachedMesh& cached = meshes_[mesh.get()];
     const bool stale = cached.source.expired() || cached.source.lock() != mesh;
     if (cached.id && !stale && cached.version == mesh->version) return cached.id;
-    // Mirror into GL's handedness: z negated, winding reversed.
-    MeshData data;
+    // Mirror into GL's handedness: z negated, winding reversed, each part kept in its range.
+    Mesh data;
     data.positions.reserve(mesh->positions.size());
-    for (const Vector3& p : mesh->positions) data.positions.push_back(ToGl(p));
-    for (const Vector3& n : mesh->normals) data.normals.push_back(Normalize(ToGl(n)));
-    for (size_t t = 0; t + 2 < mesh->indices.size(); t += 3) {
-        const uint32_t a = mesh->indices[t], b = mesh->indices[t + 1], c = mesh->indices[t + 2];
-        if (a >= data.positions.size() || b >= data.positions.size() || c >= data.positions.size()) continue;
-        data.indices.insert(data.indices.end(), {a, c, b});
+    for (const Vector3& p : mesh->positions) data.positions.push_back(MirrorZ(p));
+    for (const Vector3& n : mesh->normals) data.normals.push_back(Normalize(MirrorZ(n)));
+    if (mesh->colors.size() == mesh->positions.size()) data.colors = mesh->colors;
+    const size_t vertices = data.positions.size();
+    for (size_t part = 0; part < mesh->SubMeshCount(); ++part) {
+        const SubMesh range = mesh->GetSubMesh(part);
+        const size_t first = data.indices.size();
+        const size_t end = std::min<size_t>(size_t(range.firstIndex) + range.indexCount, mesh->indices.size());
+        for (size_t t = range.firstIndex; t + 2 < end; t += 3) {
+            const uint32_t a = mesh->indices[t], b = mesh->indices[t + 1], c = mesh->indices[t + 2];
+            if (a >= vertices || b >= vertices || c >= vertices) continue;
+            data.indices.insert(data.indices.end(), {a, c, b});
+        }
+        data.subMeshes.push_back({uint32_t(first), uint32_t(data.indices.size() - first)});
     }
     if (data.normals.size() != data.positions.size()) ComputeSmoothNormals(data);
     if (cached.id && !stale) {
@@ -168,11 +158,6 @@ MeshId GlSceneRenderer::ResolveMesh(const std::shared_ptr<Mesh>& mesh) {
     cached.source = mesh;
     cached.version = mesh->version;
     return cached.id;
-}
-
-MeshId GlSceneRenderer::CoarseSphere() {
-    if (!coarseSphere_) coarseSphere_ = renderer_.CreateMesh(MakeSphere(0.5f, 10, 7));
-    return coarseSphere_;
 }
 
 MeshId GlSceneRenderer::ResolveStrip(const HeightStripRenderer& r) {
@@ -206,10 +191,10 @@ void GlSceneRenderer::SweepMeshes() {
             ++it;
         }
     }
-    for (auto it = explicit_.begin(); it != explicit_.end();) {
+    for (auto it = meshes_.begin(); it != meshes_.end();) {
         if (it->second.source.expired()) {
             renderer_.DestroyMesh(it->second.id);
-            it = explicit_.erase(it);
+            it = meshes_.erase(it);
         } else {
             ++it;
         }
@@ -232,20 +217,19 @@ void GlSceneRenderer::DrawWorld(int width, int height) {
     if (camera) {
         Transform& t = camera->transform();
         const Vector3 p = t.position();
-        const Quaternion q = t.rotation();
-        const Mat4 world = MirrorZ(Trs({p.x, p.y, p.z}, Vec4{q.x, q.y, q.z, q.w}, {1, 1, 1}));
-        view.view = RigidInverse(world);
-        view.projection = Perspective(camera->fieldOfViewDegrees, aspect, camera->nearClip, camera->farClip);
-        view.cameraPosition = ToGl(p);
-        view.clearColor = ToGl(camera->backgroundColor);
+        const Matrix4x4 world = MirrorZ(Matrix4x4::TRS(p, t.rotation(), Vector3::One()));
+        view.view = world.RigidInverse();
+        view.projection = Matrix4x4::Perspective(camera->fieldOfViewDegrees, aspect, camera->nearClip, camera->farClip);
+        view.cameraPosition = MirrorZ(p);
+        view.clearColor = camera->backgroundColor;
         if (auto* g = camera->GetComponent<GradientSky>(); g && g->isActiveAndEnabled())
             for (const GradientColorKey& k : g->gradient.colorKeys())
-                if (sky.keys.size() < SkyGradient::kMaxKeys) sky.keys.push_back({k.time, ToGl(k.color)});
+                if (sky.keys.size() < SkyGradient::kMaxKeys) sky.keys.push_back({k.time, k.color});
     } else {
         view = MakeLookAtView({0, 1, 10}, {0, 1, 0}, 60.0f, aspect);
     }
-    view.lightDirection = -Normalize(ToGl(RenderSettings::lightDirection), {0, -1, 0});
-    view.fog = {.enabled = RenderSettings::fog, .color = ToGl(RenderSettings::fogColor),
+    view.lightDirection = -Normalize(MirrorZ(RenderSettings::lightDirection), {0, -1, 0});
+    view.fog = {.enabled = RenderSettings::fog, .color = RenderSettings::fogColor,
                 .startDistance = RenderSettings::fogStartDistance, .endDistance = RenderSettings::fogEndDistance};
     renderer_.SetSky(sky);
     renderer_.BeginFrame(width, height, view);
@@ -261,16 +245,24 @@ void GlSceneRenderer::DrawWorld(int width, int height) {
         MeshId mesh = stripRenderer ? ResolveStrip(*stripRenderer) : ResolveMesh(r->mesh);
         if (!mesh) continue;
         const auto& materials = r->DrawnMaterials();
-        Mat4 world = WorldMatrix(r->transform());
-        if (!stripRenderer && r->mesh && r->mesh->IsPrimitive() && r->mesh->name == "sphere") {
-            // A sphere a few dozen pixels across (coins, far buoys) shows no more than a coarse one.
-            const float radius = 0.5f * MaxAxisScale(world);
-            const float distance = Length(Vec3{world(0, 3), world(1, 3), world(2, 3)} - Vec3{view.cameraPosition.x, view.cameraPosition.y, -view.cameraPosition.z});
-            if (radius * pixelsPerUnit < kCoarseSpherePixels * std::max(distance, 1e-3f)) mesh = CoarseSphere();
+        Matrix4x4 world = WorldMatrix(r->transform());
+        if (!stripRenderer && r->mesh->coarse && r->mesh->coarseBelowPixels > 0) {
+            // Small on screen (coins, far buoys): the coarse stand-in shows as much.
+            const float radius = world.MaxAxisScale() * renderer_.BoundingRadius(mesh);
+            const float distance = Length(world.Translation() - MirrorZ(view.cameraPosition));
+            if (radius * pixelsPerUnit < r->mesh->coarseBelowPixels * std::max(distance, 1e-3f))
+                if (MeshId coarse = ResolveMesh(r->mesh->coarse)) mesh = coarse;
         }
         if (stripRenderer)   // the strip mesh starts at x 0 with column 0 centred half a column in
-            world = world * Translation({stripRenderer->firstColumnX - 0.5f * stripRenderer->columnSpacing, 0, 0});
-        renderer_.DrawMesh(mesh, MirrorZ(world), ToToon(materials.empty() ? nullptr : materials[0].get()));
+            world = world * Matrix4x4::Translate({stripRenderer->firstColumnX - 0.5f * stripRenderer->columnSpacing, 0, 0});
+        const Matrix4x4 model = MirrorZ(world);
+        // Part i wears material slot i; a part past the last slot wears the last (nothing
+        // vanishes for a short list), slots past the last part are not drawn.
+        const size_t parts = renderer_.PartCount(mesh);
+        for (size_t part = 0; part < parts; ++part) {
+            const Material* m = materials.empty() ? nullptr : materials[std::min(part, materials.size() - 1)].get();
+            renderer_.DrawMesh(mesh, model, ToToon(m), part);
+        }
     }
 
     systems_.clear();
@@ -278,7 +270,7 @@ void GlSceneRenderer::DrawWorld(int width, int height) {
     for (ParticleSystem* ps : systems_) {
         if (!ps->isActiveAndEnabled()) continue;
         for (const swell::Particle& p : ps->particles())
-            renderer_.DrawParticle({.position = ToGl(p.position), .size = p.size, .color = ToGl(p.color)});
+            renderer_.DrawParticle({.position = MirrorZ(p.position), .size = p.size, .color = p.color});
     }
 }
 
@@ -288,7 +280,7 @@ void GlSceneRenderer::DrawUiNode(const GameObject& obj, bool isCanvasRoot) {
     UiBatch& ui = renderer_.Ui();
     const auto* rt = obj.GetComponent<RectTransform>();
     if (rt) {
-        const gl::Rect rect = ToGl(rt->ScreenRect());
+        const Rect rect = rt->ScreenRect();
         const Canvas* canvas = rt->FindCanvas();
         const float scale = canvas ? canvas->ScaleFactor() : 1.0f;
         const Button* button = obj.GetComponent<Button>();
@@ -297,8 +289,8 @@ void GlSceneRenderer::DrawUiNode(const GameObject& obj, bool isCanvasRoot) {
         for (const auto& c : obj.components()) {
             if (!c->enabled()) continue;
             if (const auto* img = dynamic_cast<const swell::Image*>(c.get())) {
-                Color col = ToGl(img->color);
-                gl::Rect r = rect;
+                Color col = img->color;
+                Rect r = rect;
                 if (pressed) {   // pressed: darker and a little smaller, about its centre
                     col = Scale(col, 0.82f);
                     r = {r.x + r.w * 0.03f, r.y + r.h * 0.03f, r.w * 0.94f, r.h * 0.94f};
@@ -317,7 +309,7 @@ void GlSceneRenderer::DrawUiNode(const GameObject& obj, bool isCanvasRoot) {
                     ui.DrawRect({.rect = r, .color = col, .cornerRadiusPx = rounded ? std::min(r.w, r.h) * 0.3f : 0.0f, .fill = fill});
                 }
             } else if (const auto* text = dynamic_cast<const Text*>(c.get())) {
-                TextStyle st{.sizePx = text->fontSize * scale, .color = ToGl(text->color), .verticalAlign = TextVAlign::Middle};
+                TextStyle st{.sizePx = text->fontSize * scale, .color = text->color, .verticalAlign = TextVAlign::Middle};
                 st.align = text->align == swell::TextAlign::Left    ? gl::TextAlign::Left
                            : text->align == swell::TextAlign::Right ? gl::TextAlign::Right
                                                                     : gl::TextAlign::Center;
@@ -330,9 +322,9 @@ void GlSceneRenderer::DrawUiNode(const GameObject& obj, bool isCanvasRoot) {
                 ui.DrawText(text->text, rect, st);
             } else if (const auto* bar = dynamic_cast<const Scrollbar*>(c.get())) {
                 const float radius = std::min(rect.w, rect.h) * 0.5f;
-                ui.DrawRect({.rect = rect, .color = ToGl(bar->trackColor), .cornerRadiusPx = radius});
+                ui.DrawRect({.rect = rect, .color = bar->trackColor, .cornerRadiusPx = radius});
                 const float v = std::clamp(bar->value, 0.0f, 1.0f), size = std::clamp(bar->size, 0.05f, 1.0f);
-                gl::Rect handle = rect;
+                Rect handle = rect;
                 if (rect.w >= rect.h) {   // horizontal: value 0 at the left
                     handle.w = rect.w * size;
                     handle.x = rect.x + v * (rect.w - handle.w);
@@ -340,7 +332,7 @@ void GlSceneRenderer::DrawUiNode(const GameObject& obj, bool isCanvasRoot) {
                     handle.h = rect.h * size;
                     handle.y = rect.y + (1.0f - v) * (rect.h - handle.h);
                 }
-                ui.DrawRect({.rect = handle, .color = ToGl(bar->handleColor), .cornerRadiusPx = radius});
+                ui.DrawRect({.rect = handle, .color = bar->handleColor, .cornerRadiusPx = radius});
             }
         }
     }
@@ -357,11 +349,33 @@ void GlSceneRenderer::DrawUi() {
 
 const FrameStats& GlSceneRenderer::DrawScene(int width, int height) {
     Canvas::screenSize = {static_cast<float>(width), static_cast<float>(height)};
-    DrawWorld(width, height);
+    if (!EnsureCreated()) return last_ = {};
+    const float scale = std::clamp(renderScale, 0.25f, 1.0f);
+    const int worldWidth = std::max(1, int(std::lround(width * scale))), worldHeight = std::max(1, int(std::lround(height * scale)));
+    const bool scaled = worldWidth < width || worldHeight < height;
+    GLint frame = 0;   // the caller's target, where the world is stretched to and the UI drawn
+    if (scaled) {
+        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &frame);
+        std::string error;
+        if ((scaled_.Width() != worldWidth || scaled_.Height() != worldHeight) &&
+            !scaled_.Create(worldWidth, worldHeight, context_.IsGles(), error)) {
+            Log::Error("render: no target for the scaled world, drawing it at full size: " + error);
+            renderScale = 1.0f;
+            return DrawScene(width, height);
+        }
+        scaled_.Bind();
+    } else if (scaled_.Width() > 0) {
+        scaled_.Destroy();
+    }
+    DrawWorld(scaled ? worldWidth : width, scaled ? worldHeight : height);
+    renderer_.EndWorld();
+    if (scaled) {
+        scaled_.DrawStretched(GLuint(frame), width, height);
+    }
     DrawUi();
     if (drawOverlay) drawOverlay(renderer_.Ui(), width, height);
     if (showStats) renderer_.DrawStatsOverlay({12, 12}, 20);
-    last_ = renderer_.EndFrame();
+    last_ = renderer_.EndUi(width, height);
     SweepMeshes();
     return last_;
 }

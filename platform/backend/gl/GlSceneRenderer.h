@@ -2,12 +2,11 @@
 // render system. What it reads, each frame:
 // - the first enabled Camera (position, rotation, field of view, clip planes, background)
 //   and the GradientSky on its object;
-// - every enabled MeshRenderer / SkinnedMeshRenderer on an active object: its mesh (a
-//   primitive by name, a coarser "sphere" when it is small on screen, or explicit data,
-//   re-uploaded when `version` changes) with the first
-//   of its drawn materials (the own list once made, else the shared one); "_Color" and
-//   "_SColor" by shader kind: "toon", "shiny" (rim + highlight), "unlit", "water" (a
-//   little gloss); any alpha below 1 blends;
+// - every enabled MeshRenderer / SkinnedMeshRenderer on an active object: its mesh (uploaded
+//   on first sight and again when `version` changes; its coarse stand-in while it is small
+//   on screen), each part with its material slot of the drawn list (the own list once made,
+//   else the shared one); "_Color" and "_SColor" by shader kind: "toon", "shiny" (rim +
+//   highlight), "unlit", "water" (a little gloss); any alpha below 1 blends;
 // - RenderSettings (fog, light direction) and every playing ParticleSystem's particles;
 // - every Canvas, lowest sortingOrder first, walking its hierarchy in child order: Image
 //   (sprite by name, country flags "flag_xx", colour, fill), Text, Scrollbar, and a Button's
@@ -15,8 +14,8 @@
 //
 // Handedness: the scene is y up with +z forward and +x right (left-handed); GL is
 // right-handed. Positions and matrices are mirrored in z on the way in (M' = S M S) so the
-// screen shows +x to the right as the scene means it. Primitives are symmetric in z and
-// used as they are; explicit mesh data is mirrored and its winding reversed.
+// screen shows +x to the right as the scene means it. Mesh data is mirrored on upload and
+// its winding reversed.
 //
 // No scene object pointer is kept past the frame; meshes are cached by weak reference.
 #pragma once
@@ -28,6 +27,7 @@
 
 #include "platform/backend/gl/GlContext.h"
 #include "platform/backend/gl/GlRenderer.h"
+#include "platform/backend/gl/ScaledTarget.h"
 #include "platform/backend/gl/WaveStrip.h"
 #include "platform/core/Scene.h"
 
@@ -57,29 +57,39 @@ public:
     const FrameStats& LastFrameStats() const { return last_; }
 
     bool enabled = true;      // off: Render draws nothing (frames that are not looked at)
+    // The share of the frame's width and height the world is drawn at (0.25..1): below 1 the
+    // meshes, sky and particles go to a smaller target that is stretched over the frame,
+    // and the UI is drawn over it at full resolution (a cheaper frame on a slow device).
+    float renderScale = 1.0f;
+
+    // Lets go of every GPU object: the renderer's passes and every mesh uploaded for the
+    // scene (call it with the context current, or after the context was lost, when the GL
+    // calls do nothing). The next frame builds them all again from the scene; until a
+    // rebuild succeeds frames draw nothing (the failure is logged once).
+    void ReleaseGpuObjects();
     bool showStats = false;   // draw-call overlay in the top-left corner
     // Drawn over the scene's canvases, before the stats (the ad network's banner and overlay).
     std::function<void(UiBatch& ui, int width, int height)> drawOverlay;
 
 private:
-    MeshId ResolveMesh(const std::shared_ptr<Mesh>& mesh);
+    MeshId ResolveMesh(const std::shared_ptr<const Mesh>& mesh);
     MeshId ResolveStrip(const HeightStripRenderer& r);
-    MeshId CoarseSphere();
     void DrawWorld(int width, int height);
     void DrawUi();
     void DrawUiNode(const GameObject& obj, bool isCanvasRoot);
     void SweepMeshes();
+    void ForgetMeshes();
+    bool EnsureCreated();
 
     Scene& scene_;
     GlRenderer& renderer_;
     GlContext& context_;
-    std::unordered_map<std::string, MeshId> primitives_;
     struct CachedMesh {
-        std::weak_ptr<Mesh> source;
+        std::weak_ptr<const Mesh> source;
         MeshId id;
         uint32_t version = 0;
     };
-    std::unordered_map<const Mesh*, CachedMesh> explicit_;
+    std::unordered_map<const Mesh*, CachedMesh> meshes_;
     // One smooth strip mesh per wave renderer, rebuilt when its heights change.
     struct CachedStrip {
         std::unique_ptr<WaveStrip> strip;
@@ -89,17 +99,15 @@ private:
         bool seen = false;
     };
     std::unordered_map<uint64_t, CachedStrip> strips_;
-    MeshId coarseSphere_;   // "sphere" for spheres small on screen
     std::set<std::string> warned_;   // names already logged as unknown
     FrameStats last_;
+    ScaledTarget scaled_;          // the world's target while renderScale < 1
+    bool recreateFailed_ = false;  // logged; tried again every frame
     // Per-frame lists, kept so a frame allocates nothing once they have grown.
     std::vector<Camera*> cameras_;
     std::vector<Renderer*> renderers_;
     std::vector<ParticleSystem*> systems_;
     std::vector<Canvas*> canvases_;
 };
-
-// Builds the named primitive this renderer knows ("box", "sphere", ...); false if unknown.
-bool MakeScenePrimitive(const std::string& name, MeshData& out);
 
 }  // namespace swell::gl

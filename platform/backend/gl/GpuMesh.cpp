@@ -8,13 +8,13 @@ namespace swell::gl {
 namespace {
 constexpr int kFloatsPerVertex = 10;
 
-void Interleave(const MeshData& m, std::vector<float>& out) {
+void Interleave(const Mesh& m, std::vector<float>& out) {
     out.clear();
     out.reserve(m.positions.size() * kFloatsPerVertex);
     for (size_t i = 0; i < m.positions.size(); ++i) {
-        const Vec3& p = m.positions[i];
-        Vec3 n = i < m.normals.size() ? m.normals[i] : Vec3{0, 1, 0};
-        Color c = i < m.colors.size() ? m.colors[i] : Color{};
+        const Vector3& p = m.positions[i];
+        Vector3 n = i < m.normals.size() ? m.normals[i] : Vector3{0, 1, 0};
+        Color c = i < m.colors.size() ? m.colors[i] : Color::White();
         out.insert(out.end(), {p.x, p.y, p.z, n.x, n.y, n.z, c.r, c.g, c.b, c.a});
     }
 }
@@ -30,6 +30,10 @@ GpuMesh& GpuMesh::operator=(GpuMesh&& other) noexcept {
         vertexCapacity_ = other.vertexCapacity_;
         indexCapacity_ = other.indexCapacity_;
         dynamic_ = other.dynamic_;
+        boundingRadius_ = other.boundingRadius_;
+        faceted_ = other.faceted_;
+        hasColors_ = other.hasColors_;
+        parts_ = std::move(other.parts_);
         scratch_ = std::move(other.scratch_);
         other.vao_ = other.vbo_ = other.ibo_ = 0;
         other.indexCount_ = 0;
@@ -37,7 +41,7 @@ GpuMesh& GpuMesh::operator=(GpuMesh&& other) noexcept {
     return *this;
 }
 
-void GpuMesh::Create(const MeshData& mesh, bool dynamic) {
+void GpuMesh::Create(const Mesh& mesh, bool dynamic) {
     Destroy();
     dynamic_ = dynamic;
     glGenVertexArrays(1, &vao_);
@@ -58,7 +62,7 @@ void GpuMesh::Create(const MeshData& mesh, bool dynamic) {
     Update(mesh);
 }
 
-void GpuMesh::Update(const MeshData& mesh) {
+void GpuMesh::Update(const Mesh& mesh) {
     if (!vao_) return;
     Interleave(mesh, scratch_);
     const std::vector<float>& verts = scratch_;
@@ -78,11 +82,20 @@ void GpuMesh::Update(const MeshData& mesh) {
         glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, mesh.indices.size() * sizeof(uint32_t), mesh.indices.data());
     }
     indexCount_ = static_cast<GLsizei>(mesh.indices.size());
+    parts_.clear();
+    for (size_t i = 0; i < mesh.SubMeshCount(); ++i) {
+        SubMesh part = mesh.GetSubMesh(i);
+        // A part reaching past the indices is cut to them: it draws what exists.
+        part.firstIndex = std::min<uint32_t>(part.firstIndex / 3 * 3, uint32_t(mesh.indices.size()));
+        part.indexCount = std::min<uint32_t>(part.indexCount / 3 * 3, uint32_t(mesh.indices.size()) - part.firstIndex);
+        parts_.push_back(part);
+    }
     float r2 = 0;
-    for (const Vec3& p : mesh.positions) r2 = std::max(r2, p.x * p.x + p.y * p.y + p.z * p.z);
+    for (const Vector3& p : mesh.positions) r2 = std::max(r2, p.x * p.x + p.y * p.y + p.z * p.z);
     boundingRadius_ = std::sqrt(r2);
+    hasColors_ = !mesh.colors.empty();
     faceted_ = !mesh.indices.empty() && mesh.normals.size() == mesh.positions.size();
-    auto same = [](const Vec3& a, const Vec3& b) {
+    auto same = [](const Vector3& a, const Vector3& b) {
         return std::fabs(a.x - b.x) + std::fabs(a.y - b.y) + std::fabs(a.z - b.z) < 1e-4f;
     };
     for (size_t t = 0; faceted_ && t + 2 < mesh.indices.size(); t += 3) {

@@ -1,11 +1,13 @@
 // A mesh uploaded to the GPU: interleaved position, normal, colour (10 floats a vertex,
-// attribute locations 0..2) and 32-bit indices, in one vertex array object. Locations 3..9
+// attribute locations 0..2) and 32-bit indices, in one vertex array object, with the index
+// ranges of its parts. Locations 3..9
 // are left for per-instance data that the toon pipeline points at its own buffer.
 #pragma once
 #include <vector>
 
 #include "platform/backend/gl/GlApi.h"
-#include "platform/backend/gl/MeshData.h"
+#include "platform/backend/gl/GlMath.h"
+#include "platform/render/Mesh.h"
 
 namespace swell::gl {
 
@@ -19,18 +21,22 @@ public:
     ~GpuMesh() { Destroy(); }
 
     // `dynamic` meshes expect Update every frame (the wave strips).
-    void Create(const MeshData& mesh, bool dynamic = false);
+    void Create(const Mesh& mesh, bool dynamic = false);
     // Replaces the vertex and index data; reuses the buffers when the new data fits.
-    void Update(const MeshData& mesh);
+    void Update(const Mesh& mesh);
     void Destroy();
 
     bool IsCreated() const { return vao_ != 0; }
     GLuint Vao() const { return vao_; }
     GLsizei IndexCount() const { return indexCount_; }
+    // The mesh's parts (a mesh without parts has one of every index).
+    size_t PartCount() const { return parts_.size(); }
+    SubMesh Part(size_t i) const { return i < parts_.size() ? parts_[i] : SubMesh{}; }
     // Distance of the farthest vertex from the mesh origin (draw ordering).
     float BoundingRadius() const { return boundingRadius_; }
     // Every triangle's three normals are equal (planes, boxes): lighting per vertex is exact.
     bool Faceted() const { return faceted_; }
+    bool HasVertexColors() const { return hasColors_; }
 
     static constexpr GLuint kFirstInstanceLocation = 3;
 
@@ -39,8 +45,10 @@ private:
     GLsizei indexCount_ = 0;
     float boundingRadius_ = 0;
     bool faceted_ = false;
+    bool hasColors_ = false;
     size_t vertexCapacity_ = 0, indexCapacity_ = 0;
     bool dynamic_ = false;
+    std::vector<SubMesh> parts_;
     std::vector<float> scratch_;   // interleaved vertices, kept to spare per-frame allocations
 };
 

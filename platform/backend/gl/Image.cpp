@@ -28,6 +28,9 @@ bool WritePng(const std::string& path, const Image& image, std::string& error) {
         error = "no image to write to '" + path + "'";
         return false;
     }
+    // No row filter: on flat colour it deflates as small as the best filter, and trying all
+    // five for every row was most of the time a screenshot took.
+    stbi_write_force_png_filter = 0;
     if (!stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4)) {
         error = "cannot write PNG '" + path + "'";
         return false;

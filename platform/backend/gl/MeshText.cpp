@@ -1,4 +1,5 @@
 #include "platform/backend/gl/MeshText.h"
+#include "platform/render/MeshPrimitives.h"
 
 #include <cerrno>
 #include <cmath>
@@ -28,9 +29,10 @@ std::vector<std::string_view> SplitFields(std::string_view line) {
 bool ParseFloat(std::string_view field, float& out) {
     std::string s(field);   // strtof needs a terminated string
     char* end = nullptr;
-    errno = 0;
     out = std::strtof(s.c_str(), &end);
-    return end == s.c_str() + s.size() && !s.empty() && errno != ERANGE && std::isfinite(out);
+    // An overflow reads as infinity and is refused; an underflow (a value below 1e-38, as the
+    // writer may give for a normal's tiny component) is a finite number and kept.
+    return end == s.c_str() + s.size() && !s.empty() && std::isfinite(out);
 }
 
 bool ParseIndex(std::string_view field, uint32_t& out) {
@@ -53,7 +55,7 @@ MeshTextResult Fail(size_t lineNo, const std::string& what) {
 }  // namespace
 
 MeshTextResult ParseMeshText(std::string_view text) {
-    MeshData mesh;
+    Mesh mesh;
     bool sawHeader = false;
     size_t lineNo = 0, pos = 0;
     while (pos <= text.size()) {
@@ -85,7 +87,7 @@ MeshTextResult ParseMeshText(std::string_view text) {
                 if (mesh.positions.size() >= kMaxVertices) return Fail(lineNo, "too many vertices (at most 1000000)");
                 mesh.positions.push_back({v[0], v[1], v[2]});
             } else if (kind == "n") {
-                Vec3 n{v[0], v[1], v[2]};
+                Vector3 n{v[0], v[1], v[2]};
                 if (Length(n) < 1e-12f) return Fail(lineNo, "zero-length normal");
                 if (mesh.normals.size() >= kMaxVertices) return Fail(lineNo, "too many normals");
                 mesh.normals.push_back(Normalize(n));
@@ -137,15 +139,15 @@ MeshTextResult LoadMeshTextFile(const std::string& path) {
     return r;
 }
 
-std::string FormatMeshText(const MeshData& mesh) {
+std::string FormatMeshText(const Mesh& mesh) {
     std::string out = "swellmesh 1\n";
     char buf[128];
     auto put = [&](const char* tag, float a, float b, float c) {
         std::snprintf(buf, sizeof buf, "%s %.9g %.9g %.9g\n", tag, a, b, c);
         out += buf;
     };
-    for (const Vec3& p : mesh.positions) put("v", p.x, p.y, p.z);
-    for (const Vec3& n : mesh.normals) put("n", n.x, n.y, n.z);
+    for (const Vector3& p : mesh.positions) put("v", p.x, p.y, p.z);
+    for (const Vector3& n : mesh.normals) put("n", n.x, n.y, n.z);
     for (const Color& c : mesh.colors) {
         std::snprintf(buf, sizeof buf, "c %.9g %.9g %.9g %.9g\n", c.r, c.g, c.b, c.a);
         out += buf;

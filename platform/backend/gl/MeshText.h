@@ -16,19 +16,20 @@
 #include <string>
 #include <string_view>
 
-#include "platform/backend/gl/MeshData.h"
+#include "platform/backend/gl/GlMath.h"
+#include "platform/render/Mesh.h"
 
 namespace swell::gl {
 
 struct MeshTextResult {
     bool ok = false;
-    MeshData mesh;
+    Mesh mesh;
     std::string error;   // "line 7: ..." when !ok
 };
 
 MeshTextResult ParseMeshText(std::string_view text);
 MeshTextResult LoadMeshTextFile(const std::string& path);
 // Writes `mesh` in the format above (normals always, colours when present).
-std::string FormatMeshText(const MeshData& mesh);
+std::string FormatMeshText(const Mesh& mesh);
 
 }  // namespace swell::gl

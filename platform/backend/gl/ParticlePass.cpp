@@ -76,7 +76,7 @@ void ParticlePass::Flush(const FrameView& view, FrameStats& stats) {
     }
     order_.clear();
     for (size_t i = 0; i < particles_.size(); ++i)
-        order_.push_back({TransformPoint(view.view, particles_[i].position).z, i});   // more negative = farther
+        order_.push_back({view.view.MultiplyPoint(particles_[i].position).z, i});   // more negative = farther
     std::sort(order_.begin(), order_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     upload_.clear();
     for (const auto& [depth, i] : order_) {

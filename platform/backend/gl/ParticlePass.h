@@ -14,7 +14,7 @@ namespace swell::gl {
 enum class ParticleShape { SoftDisc, Disc, Square };
 
 struct Particle {
-    Vec3 position;
+    Vector3 position;
     float size = 0.2f;             // world units across
     Color color;
     float rotationDegrees = 0.0f;  // around the view axis (squares)

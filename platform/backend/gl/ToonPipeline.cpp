@@ -7,7 +7,9 @@
 namespace swell::gl {
 namespace {
 
-// One source for both variants; FACETED lights per vertex (see ToonPipeline.h).
+// One source for every variant (see ToonPipeline.h): FACETED lights per vertex; SHINE adds
+// the rim and highlight; FLAT_NORMAL takes one unit normal per triangle (flat meshes), and
+// FLAT_COLOR the instance's colours as they are (meshes without vertex colours).
 const char* kToonVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -20,14 +22,25 @@ uniform mat4 uView;
 uniform mat4 uProjection;
 uniform vec3 uFog;        // start, end, enabled
 out float vFog;           // unclamped: 1 at the fog start, 0 at its end (linear in depth, so exact)
-out vec4 vColor;
+#ifdef FLAT_COLOR
+#define COLOR_VARYING flat
+#else
+#define COLOR_VARYING
+#endif
+COLOR_VARYING out vec4 vColor;
 #ifdef FACETED
 uniform vec3 uLight;
 uniform vec2 uToon;
 #else
+#ifdef FLAT_NORMAL
+flat out vec3 vNormal;
+#else
 out vec3 vNormal;
+#endif
+#ifdef SHINE
 out vec3 vWorld;
-out vec4 vShadowColor;
+#endif
+COLOR_VARYING out vec4 vShadowColor;
 flat out vec4 vParams;
 #endif
 void main() {
@@ -43,8 +56,14 @@ void main() {
     vec3 c = mix((iShadowColor * aColor).rgb, color.rgb, lit);
     vColor = vec4(mix(c, color.rgb, iParams.y), color.a);
 #else
+#ifdef FLAT_NORMAL
+    vNormal = normalize(normal);
+#else
     vNormal = normal;
+#endif
+#ifdef SHINE
     vWorld = world.xyz;
+#endif
     vColor = iColor * aColor;
     vShadowColor = iShadowColor * aColor;
     vParams = iParams;
@@ -54,8 +73,13 @@ void main() {
 )";
 
 const char* kToonFragment = R"(
+#ifdef FLAT_COLOR
+#define COLOR_VARYING flat
+#else
+#define COLOR_VARYING
+#endif
 in float vFog;
-in vec4 vColor;
+COLOR_VARYING in vec4 vColor;
 uniform vec4 uFogColor;
 out vec4 fragColor;
 #ifdef FACETED
@@ -63,19 +87,30 @@ void main() {
     fragColor = vec4(min(mix(uFogColor.rgb, vColor.rgb, clamp(vFog, 0.0, 1.0)), vec3(1.0)), vColor.a);
 }
 #else
+#ifdef FLAT_NORMAL
+flat in vec3 vNormal;
+#else
 in vec3 vNormal;
+#endif
+#ifdef SHINE
 in vec3 vWorld;
-in vec4 vShadowColor;
+#endif
+COLOR_VARYING in vec4 vShadowColor;
 flat in vec4 vParams;
 uniform vec3 uLight;      // towards the light
 uniform vec3 uCamera;
 uniform vec2 uToon;       // edge, softness
 void main() {
+#ifdef FLAT_NORMAL
+    vec3 n = vNormal;   // single-sided: always the front
+#else
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
+#endif
     float ndl = dot(n, uLight);
     float lit = smoothstep(uToon.x - uToon.y, uToon.x + uToon.y, ndl);
     vec3 c = mix(vShadowColor.rgb, vColor.rgb, lit);
+#ifdef SHINE
     if (vParams.x > 0.0) {
         vec3 v = normalize(uCamera - vWorld);
         vec3 h = normalize(uLight + v);
@@ -83,6 +118,7 @@ void main() {
         float rim = smoothstep(0.55, 0.8, 1.0 - max(dot(n, v), 0.0)) * (0.35 + 0.65 * lit);
         c += vParams.x * (highlight * vec3(1.0, 0.98, 0.9) + rim * 0.55 * vec3(1.0, 0.95, 0.8));
     }
+#endif
     c = mix(c, vColor.rgb, vParams.y);
     c = mix(uFogColor.rgb, c, clamp(vFog, 0.0, 1.0));
     fragColor = vec4(min(c, vec3(1.0)), vColor.a);
@@ -111,7 +147,7 @@ void ToonPipeline::Variant::Use(const FrameView& view) const {
     program.Use();
     glUniformMatrix4fv(uView, 1, GL_FALSE, view.view.m);
     glUniformMatrix4fv(uProjection, 1, GL_FALSE, view.projection.m);
-    const Vec3 l = Normalize(view.lightDirection);
+    const Vector3 l = Normalize(view.lightDirection);
     glUniform3f(uLight, l.x, l.y, l.z);
     glUniform3f(uCamera, view.cameraPosition.x, view.cameraPosition.y, view.cameraPosition.z);
     glUniform2f(uToon, view.toonEdge, view.toonSoftness);
@@ -121,7 +157,9 @@ void ToonPipeline::Variant::Use(const FrameView& view) const {
 
 bool ToonPipeline::Create(bool gles, std::string& error) {
     Destroy();
-    if (!smooth_.Create("toon", "", gles, error) || !faceted_.Create("toon (faceted)", "#define FACETED 1\n", gles, error)) {
+    if (!smooth_.Create("toon", "", gles, error) || !shiny_.Create("toon (shiny)", "#define SHINE 1\n", gles, error) ||
+        !flatShiny_.Create("toon (flat, shiny)", "#define SHINE 1\n#define FLAT_NORMAL 1\n#define FLAT_COLOR 1\n", gles, error) ||
+        !faceted_.Create("toon (faceted)", "#define FACETED 1\n", gles, error)) {
         Destroy();
         return false;
     }
@@ -130,18 +168,16 @@ bool ToonPipeline::Create(bool gles, std::string& error) {
 }
 
 void ToonPipeline::Destroy() {
-    smooth_.program.Destroy();
-    faceted_.program.Destroy();
+    for (Variant* v : {&smooth_, &shiny_, &flatShiny_, &faceted_}) v->program.Destroy();
     if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
     instanceVbo_ = 0;
     batches_.clear();
     batchIndex_.clear();
 }
 
-void ToonPipeline::Add(const GpuMesh& mesh, int triangleCount, const Mat4& model, const ToonMaterial& material) {
-    if (!mesh.IsCreated() || mesh.IndexCount() == 0) return;
-    const std::pair<const GpuMesh*, int> key{
-        &mesh, (material.transparent ? 1 : 0) | (material.doubleSided ? 2 : 0) | (material.drawOrder * 4)};
+void ToonPipeline::Add(const GpuMesh& mesh, size_t part, const Matrix4x4& model, const ToonMaterial& material) {
+    if (!mesh.IsCreated() || mesh.Part(part).indexCount == 0) return;
+    const Key key{&mesh, part, (material.transparent ? 1 : 0) | (material.doubleSided ? 2 : 0) | (material.drawOrder * 4)};
     auto it = batchIndex_.find(key);
     if (it == batchIndex_.end()) {
         it = batchIndex_.emplace(key, batches_.size()).first;
@@ -149,7 +185,7 @@ void ToonPipeline::Add(const GpuMesh& mesh, int triangleCount, const Mat4& model
     }
     Batch& b = batches_[it->second];
     b.mesh = &mesh;
-    b.triangles = triangleCount;
+    b.part = mesh.Part(part);
     b.transparent = material.transparent;
     b.doubleSided = material.doubleSided;
     b.drawOrder = material.drawOrder;
@@ -163,13 +199,14 @@ void ToonPipeline::Add(const GpuMesh& mesh, int triangleCount, const Mat4& model
     b.instances.push_back(inst);
 }
 
-bool ToonPipeline::UsesFacetedLighting(const Batch& b) {
+const ToonPipeline::Variant& ToonPipeline::VariantFor(const Batch& b) const {
     // Back faces of double-sided meshes need the pixel shader's facing flip; shine needs
     // per-pixel view vectors.
-    if (!b.mesh->Faceted() || b.doubleSided) return false;
-    for (const Instance& inst : b.instances)
-        if (inst.params[0] > 0.0f) return false;
-    return true;
+    bool shine = false;
+    for (const Instance& inst : b.instances) shine = shine || inst.params[0] > 0.0f;
+    const bool faceted = b.mesh->Faceted() && !b.doubleSided;
+    if (shine) return faceted && !b.mesh->HasVertexColors() ? flatShiny_ : shiny_;
+    return faceted ? faceted_ : smooth_;
 }
 
 size_t ToonPipeline::BatchCount() const {
@@ -184,7 +221,7 @@ void ToonPipeline::Flush(const FrameView& view, bool transparent, FrameStats& st
     for (size_t i = 0; i < batches_.size(); ++i)
         if (!batches_[i].instances.empty() && batches_[i].transparent == transparent) picked_.push_back(i);
     if (picked_.empty()) return;
-    const Vec3 eye = view.cameraPosition;
+    const Vector3 eye = view.cameraPosition;
     for (size_t i : picked_) {
         Batch& b = batches_[i];
         b.farReach = 0;
@@ -219,7 +256,7 @@ void ToonPipeline::Flush(const FrameView& view, bool transparent, FrameStats& st
     const Variant* current = nullptr;
     for (auto [batchIndex, first] : order_) {
         const Batch& b = batches_[batchIndex];
-        const Variant* variant = UsesFacetedLighting(b) ? &faceted_ : &smooth_;
+        const Variant* variant = &VariantFor(b);
         if (variant != current) {
             variant->Use(view);
             current = variant;
@@ -246,10 +283,11 @@ void ToonPipeline::Flush(const FrameView& view, bool transparent, FrameStats& st
             glVertexAttribDivisor(loc, 1);
         }
         const GLsizei count = static_cast<GLsizei>(b.instances.size());
-        glDrawElementsInstanced(GL_TRIANGLES, b.mesh->IndexCount(), GL_UNSIGNED_INT, nullptr, count);
+        glDrawElementsInstanced(GL_TRIANGLES, GLsizei(b.part.indexCount), GL_UNSIGNED_INT,
+                                reinterpret_cast<const void*>(size_t(b.part.firstIndex) * sizeof(uint32_t)), count);
         ++stats.drawCalls;
         stats.meshInstances += count;
-        stats.triangles += count * b.triangles;
+        stats.triangles += count * int(b.part.indexCount / 3);
     }
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);

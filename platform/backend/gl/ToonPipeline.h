@@ -1,10 +1,13 @@
 // The soft toon-lit mesh pass. Each instance carries its model matrix and material colours,
-// so every object sharing a mesh (and blend mode) is one instanced draw, whatever its colours.
+// so every object sharing a mesh part (and blend mode) is one instanced draw, whatever its
+// colours: a mesh of two parts is two draws however many objects wear it.
 // Lighting: one directional light; colour = mix(_SColor, _Color, smoothstep around N.L),
 // an optional rim + highlight for shiny things, then linear fog by view depth.
 // Meshes whose triangles are flat (each triangle's normals equal: planes, boxes) and that
 // are not shiny are lit per vertex by a variant of the same shader, which is exact for them
-// and leaves the pixel shader one fog mix: the sea alone covers half the screen.
+// and leaves the pixel shader one fog mix; flat shiny ones (the sea, which alone covers
+// half the screen) take one normal per triangle instead of a normalised one per pixel.
+// Only shiny batches run the rim and highlight code: llvmpipe shades both sides of a branch.
 // Opaque batches draw nearest-first by how far their farthest instance reaches (its distance
 // plus its bounding radius): what stands on the big surfaces around it (the sea) is drawn
 // before them, so the depth test skips their hidden pixels (software rasterisers and phones
@@ -38,7 +41,8 @@ public:
     bool Create(bool gles, std::string& error);
     void Destroy();
 
-    void Add(const GpuMesh& mesh, int triangleCount, const Mat4& model, const ToonMaterial& material);
+    // One instance of the mesh's part `part` (its index range), in its batch.
+    void Add(const GpuMesh& mesh, size_t part, const Matrix4x4& model, const ToonMaterial& material);
     // Draws the opaque batches, or the transparent ones, and empties those.
     void Flush(const FrameView& view, bool transparent, FrameStats& stats);
     size_t BatchCount() const;
@@ -52,16 +56,23 @@ private:
     };
     struct Batch {
         const GpuMesh* mesh = nullptr;
-        int triangles = 0;
+        SubMesh part;
         bool transparent = false;
         bool doubleSided = false;
         int drawOrder = 0;
         float farReach = 0;   // this frame: the farthest any instance reaches from the camera
         std::vector<Instance> instances;
     };
+    struct Key {
+        const GpuMesh* mesh;
+        size_t part;
+        int flags;   // transparent | doubleSided << 1 | drawOrder << 2
+        bool operator==(const Key&) const = default;
+    };
     struct KeyHash {
-        size_t operator()(const std::pair<const GpuMesh*, int>& k) const {
-            return std::hash<const void*>()(k.first) ^ (static_cast<size_t>(k.second) * 0x9E3779B97F4A7C15ull);
+        size_t operator()(const Key& k) const {
+            return std::hash<const void*>()(k.mesh) ^ (k.part * 0x85EBCA77C2B2AE63ull) ^
+                   (static_cast<size_t>(k.flags) * 0x9E3779B97F4A7C15ull);
         }
     };
 
@@ -71,12 +82,12 @@ private:
         bool Create(const char* name, const std::string& defines, bool gles, std::string& error);
         void Use(const FrameView& view) const;   // binds it with the frame's camera, light and fog
     };
-    static bool UsesFacetedLighting(const Batch& b);
+    const Variant& VariantFor(const Batch& b) const;
 
-    Variant smooth_, faceted_;
+    // Lit per pixel; with the rim and highlight; the same for flat meshes; lit per vertex.
+    Variant smooth_, shiny_, flatShiny_, faceted_;
     GLuint instanceVbo_ = 0;
-    // (mesh, flags | drawOrder << 2) to its batch.
-    std::unordered_map<std::pair<const GpuMesh*, int>, size_t, KeyHash> batchIndex_;
+    std::unordered_map<Key, size_t, KeyHash> batchIndex_;   // to its batch
     std::vector<Batch> batches_;       // kept across frames so their vectors keep capacity
     std::vector<Instance> upload_;
     std::vector<size_t> picked_;                      // per-pass scratch, kept for its capacity

@@ -23,6 +23,12 @@ public:
     UiAtlas& operator=(const UiAtlas&) = delete;
     ~UiAtlas() { DestroyTexture(); }
 
+    // Empties the atlas (texels and packing) for a new bake; the texture is left alone.
+    void Clear() {
+        texels_.assign(texels_.size(), 0);
+        shelfX_ = shelfY_ = 1;
+        shelfH_ = 0;
+    }
     // Shelf packing with a one-texel gap; false when the atlas is full.
     bool Allocate(int w, int h, AtlasRegion& out);
     uint8_t* Row(const AtlasRegion& r, int y) { return &texels_[static_cast<size_t>(r.y + y) * size_ + r.x]; }

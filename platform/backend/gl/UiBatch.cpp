@@ -109,6 +109,7 @@ UiBatch::~UiBatch() { Destroy(); }
 
 bool UiBatch::Create(const FontDef& font, bool gles, std::string& error) {
     Destroy();
+    atlas_.Clear();   // a second Create (after the GPU objects were released) bakes afresh
     if (!font_.Load(font, atlas_, error) || !sprites_.Bake(atlas_, error)) return false;
     atlas_.UploadTexture();
     if (!program_.Create("ui", kUiVertex, kUiFragment, gles, error)) return false;
@@ -217,7 +218,7 @@ float LineWidth(const Font& font, std::string_view line) {
 }
 }  // namespace
 
-Vec2 UiBatch::MeasureText(std::string_view text, float sizePx, float lineSpacing) const {
+Vector2 UiBatch::MeasureText(std::string_view text, float sizePx, float lineSpacing) const {
     if (font_.BakePx() <= 0) return {};
     const float scale = sizePx / font_.BakePx();
     std::vector<std::string_view> lines = SplitLines(text);
@@ -227,7 +228,7 @@ Vec2 UiBatch::MeasureText(std::string_view text, float sizePx, float lineSpacing
     return {widest * scale, height * scale};
 }
 
-void UiBatch::PushGlyphs(std::string_view text, Rect box, const TextStyle& style, Vec2 offset, Color color,
+void UiBatch::PushGlyphs(std::string_view text, Rect box, const TextStyle& style, Vector2 offset, Color color,
                          float outlinePx, Color outlineColor, float softnessPx) {
     const float scale = style.sizePx / font_.BakePx();
     const float lineH = font_.LineHeight() * scale * style.lineSpacing;

@@ -16,10 +16,6 @@
 
 namespace swell::gl {
 
-struct Rect {
-    float x = 0, y = 0, w = 0, h = 0;   // pixels
-};
-
 enum class FillMethod { None, Horizontal, Vertical, Radial };
 struct UiFill {
     FillMethod method = FillMethod::None;
@@ -61,7 +57,7 @@ struct TextStyle {
     float lineSpacing = 1.0f;      // times the font's line height
     float outlinePx = 0.0f;        // at most about sizePx / 8
     Color outlineColor{0, 0, 0, 1};
-    Vec2 shadowOffsetPx{0, 0};     // zero: no shadow
+    Vector2 shadowOffsetPx{0, 0};     // zero: no shadow
     Color shadowColor{0, 0, 0, 0.35f};
     float shadowSoftnessPx = 0.0f;
 };
@@ -84,9 +80,9 @@ public:
     void DrawText(std::string_view text, Rect box, const TextStyle& style);
     // Text at a point: x is the left edge, centre or right edge by style.align; y is the
     // top of the first line (Top), its middle (Middle) or the last baseline's bottom (Bottom).
-    void DrawText(std::string_view text, Vec2 at, const TextStyle& style) { DrawText(text, Rect{at.x, at.y, 0, 0}, style); }
+    void DrawText(std::string_view text, Vector2 at, const TextStyle& style) { DrawText(text, Rect{at.x, at.y, 0, 0}, style); }
     // Width of the widest line and the height of all lines, pixels.
-    Vec2 MeasureText(std::string_view text, float sizePx, float lineSpacing = 1.0f) const;
+    Vector2 MeasureText(std::string_view text, float sizePx, float lineSpacing = 1.0f) const;
 
     // Later draws are clipped to `clip` until ClearClip (scroll views).
     void SetClip(Rect clip);
@@ -112,7 +108,7 @@ private:
     void PushLayered(std::span<const SpriteLayer> layers, Rect content, float contentTexels, int paddingTexels,
                      Color color, float outlinePx, Color outlineColor, float softnessPx, const UiFill& fill,
                      Rect fillRect);
-    void PushGlyphs(std::string_view text, Rect box, const TextStyle& style, Vec2 offset, Color color,
+    void PushGlyphs(std::string_view text, Rect box, const TextStyle& style, Vector2 offset, Color color,
                     float outlinePx, Color outlineColor, float softnessPx);
 
     UiAtlas atlas_{2048};

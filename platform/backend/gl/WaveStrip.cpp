@@ -71,7 +71,7 @@ float WaveStrip::HeightAt(std::span<const float> heights, float x) const {
     return Evaluate(heights, tangents, x, nullptr);
 }
 
-const MeshData& WaveStrip::Build(std::span<const float> heights) {
+const Mesh& WaveStrip::Build(std::span<const float> heights) {
     Tangents(heights, tangents_);
     mesh_.positions.clear();
     mesh_.normals.clear();
@@ -102,14 +102,14 @@ const MeshData& WaveStrip::Build(std::span<const float> heights) {
         float slope = 0.0f;
         const float x = length * i / (samples - 1);
         const float top = Evaluate(heights, tangents_, x, &slope);
-        const Vec3 surfaceNormal = Normalize({-slope, 1.0f, 0.0f});
+        const Vector3 surfaceNormal = Normalize({-slope, 1.0f, 0.0f});
         for (int k = 0; k < rows; ++k) {
             const Section& s = section[k];
             const bool bottom = k == 0 || k == rows - 1;
             const float y = bottom ? def_.baseY : top + s.dy;
             mesh_.positions.push_back({x, y, s.z});
             // Top and lips tilt with the slope; the walls are vertical planes.
-            mesh_.normals.push_back(s.top ? Normalize(surfaceNormal * s.ny + Vec3{0, 0, s.nz}) : Vec3{0, 0, s.nz});
+            mesh_.normals.push_back(s.top ? Normalize(surfaceNormal * s.ny + Vector3{0, 0, s.nz}) : Vector3{0, 0, s.nz});
             const float h = std::clamp((y - def_.baseY) / std::max(top - def_.baseY, 1e-3f), 0.0f, 1.0f);
             mesh_.colors.push_back(s.top ? def_.topTint : Lerp(def_.baseTint, def_.topTint, h));
         }
@@ -127,7 +127,7 @@ const MeshData& WaveStrip::Build(std::span<const float> heights) {
         const int i = end ? samples - 1 : 0;
         const float x = end ? length : 0.0f;
         const uint32_t centre = static_cast<uint32_t>(mesh_.positions.size());
-        const Vec3 n{end ? 1.0f : -1.0f, 0, 0};
+        const Vector3 n{end ? 1.0f : -1.0f, 0, 0};
         const float top = mesh_.positions[static_cast<size_t>(i) * rows + rows / 2].y;
         mesh_.positions.push_back({x, 0.5f * (def_.baseY + top), 0});
         mesh_.normals.push_back(n);

@@ -11,7 +11,8 @@
 #include <span>
 #include <vector>
 
-#include "platform/backend/gl/MeshData.h"
+#include "platform/backend/gl/GlMath.h"
+#include "platform/render/Mesh.h"
 
 namespace swell::gl {
 
@@ -31,8 +32,8 @@ class WaveStrip {
 public:
     explicit WaveStrip(const WaveStripDef& def = {});
     // `heights` has one value per column (missing columns read as the last one; none as 0).
-    const MeshData& Build(std::span<const float> heights);
-    const MeshData& Mesh() const { return mesh_; }
+    const Mesh& Build(std::span<const float> heights);
+    const swell::Mesh& Built() const { return mesh_; }   // the last Build()
     const WaveStripDef& Def() const { return def_; }
     // The smooth surface height at local x (what Build draws), for tests and for placing things.
     float HeightAt(std::span<const float> heights, float x) const;
@@ -42,7 +43,7 @@ private:
     float Evaluate(std::span<const float> heights, std::span<const float> tangents, float x, float* slope) const;
 
     WaveStripDef def_;
-    MeshData mesh_;
+    swell::Mesh mesh_;
     std::vector<float> tangents_;
 };
 

@@ -7,10 +7,12 @@
 namespace swell {
 
 HeadlessLoop::HeadlessLoop(Runtime& runtime, float frameSecondsIn) : frameSeconds(frameSecondsIn), runtime_(runtime) {
+    runtime_.MakeCurrent();
     Input::Reset();
 }
 
 void HeadlessLoop::Step() {
+    runtime_.MakeCurrent();   // another runtime may have stepped since
     ++frame_;
     while (scriptPos_ < script_.size() && script_[scriptPos_].frame <= frame_) {
         auto& k = script_[scriptPos_++];
@@ -28,9 +30,13 @@ void HeadlessLoop::RunFor(float seconds) {
     Run(frames);
 }
 
-void HeadlessLoop::SetPointer(bool held, float x, float y) { Input::SetPointer(held, x, y); }
+void HeadlessLoop::SetPointer(bool held, float x, float y) {
+    runtime_.MakeCurrent();
+    Input::SetPointer(held, x, y);
+}
 
 void HeadlessLoop::Tap(float x, float y) {
+    runtime_.MakeCurrent();
     Input::SetPointer(true, x, y);
     releaseNext_ = true;
 }

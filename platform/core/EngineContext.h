@@ -1,0 +1,122 @@
+// Everything the engine keeps for a running game in one object: clocks, the shared random
+// generator, the pointer, the display, render settings, the object registry and which scene
+// and trigger world are running. A Runtime owns one and makes it current; the static-looking
+// accessors (Time::DeltaTime(), Random::Range(), Input::IsHeld(), ...) read the current one.
+// - Two runtimes can live in one process: each steps with its own context made current
+//   (Runtime::MakeCurrent, done by the loops that step it).
+// - Without any runtime the process default context is current, so code and tests that
+//   never build one still work.
+// - Main thread only. This is the one place in the engine layer with process-wide mutable
+//   state: the pointer to the current context, and the serial that keeps object ids unique
+//   in the process (so a reference kept from one runtime never finds an object of another).
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/math/Color.h"
+#include "platform/math/Vector3.h"
+
+namespace swell {
+
+class Object;
+class Scene;
+class TriggerWorld;
+class RefRemapScope;
+class RectTransform;
+
+struct TimeState {
+    float delta = 0, unscaledDelta = 0, scale = 1, maxDelta = 1.0f / 3.0f;
+    double now = 0, unscaledNow = 0;
+    int64_t frame = 0;
+    bool inFixedStep = false;
+};
+
+struct RandomState {
+    uint32_t s[4] = {0x9E3779B9u, 0x243F6A88u, 0xB7E15162u, 0x1234567u};
+};
+
+struct InputState {
+    bool held = false, wentDown = false, wentUp = false, pendingDown = false, pendingUp = false;
+    float x = 0, y = 0;
+};
+
+struct ScreenState {
+    int width = 720, height = 1280;           // the display, in pixels
+    int renderWidth = 0, renderHeight = 0;    // 0: render at the display size
+    bool fullScreen = true;
+};
+
+// Linear fog and the light; a fresh context has the defaults.
+struct RenderSettingsState {
+    bool fog = true;
+    Color fogColor = Color::Hex(0xBFE6FF);
+    float fogStartDistance = 120;
+    float fogEndDistance = 420;
+    Vector3 lightDirection{-0.35f, -0.85f, -0.4f};   // towards the ground
+    Color ambient = Color(0.55f, 0.6f, 0.7f);
+};
+
+// Room at each edge of the screen that the UI keeps clear.
+struct ScreenInsets {
+    float left = 0, top = 0, right = 0, bottom = 0;   // pixels
+};
+
+// The UI's drawing surface and the rects that take the pointer.
+struct CanvasState {
+    Vector2 surface{720, 1280};               // pixels the UI is laid out in (the frame being drawn)
+    ScreenInsets safeArea;                    // pixels at each edge the UI keeps clear
+    std::vector<RectTransform*> enabledRects;  // in enable order
+};
+
+struct ObjectRegistryState {
+    struct Slot { Object* object = nullptr; uint32_t generation = 0; };
+    std::vector<Slot> slots;
+    std::vector<uint32_t> free;
+    size_t live = 0;
+};
+
+class EngineContext {
+public:
+    EngineContext();
+    ~EngineContext();
+    EngineContext(const EngineContext&) = delete;
+    EngineContext& operator=(const EngineContext&) = delete;
+
+    static EngineContext& Current() { return current_ ? *current_ : ProcessDefault(); }
+    // Makes `c` current (nullptr: the process default) and returns the one that was.
+    static EngineContext* MakeCurrent(EngineContext* c);
+    static EngineContext& ProcessDefault();
+    // 1, 2, 3, ...: the generation part of each new object id.
+    static uint32_t NextObjectSerial() { return ++lastObjectSerial_; }
+
+    TimeState time;
+    RandomState random;
+    InputState input;
+    ScreenState screen;
+    RenderSettingsState render;
+    CanvasState canvas;
+    ObjectRegistryState objects;
+    Scene* scene = nullptr;                    // the running scene
+    TriggerWorld* triggers = nullptr;          // its trigger detection
+    RefRemapScope* refRemap = nullptr;         // the copy being made by Instantiate, if any
+    uint64_t lastTriggerPass = 0;              // bounds-cache passes, never reused in the context
+
+private:
+    static inline EngineContext* current_ = nullptr;   // constant-initialised: valid before any static runs
+    static inline uint32_t lastObjectSerial_ = 0;
+};
+
+// Makes a context current for a scope and puts the previous one back at its end.
+class ContextScope {
+public:
+    explicit ContextScope(EngineContext& c) : previous_(EngineContext::MakeCurrent(&c)) {}
+    ~ContextScope() { EngineContext::MakeCurrent(previous_); }
+    ContextScope(const ContextScope&) = delete;
+    ContextScope& operator=(const ContextScope&) = delete;
+
+private:
+    EngineContext* previous_;
+};
+
+}  // namespace swell

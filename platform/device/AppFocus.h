@@ -1,0 +1,27 @@
+// Whether the game has the player's attention: the window has focus, the page is visible.
+// Backends report changes (window focus callback, page visibility); game code listens.
+#pragma once
+#include "platform/core/Event.h"
+
+namespace swell {
+
+class AppFocus {
+public:
+    static bool HasFocus() { return focused_; }
+    // Backend side: raises OnFocusChanged when the value changes.
+    static void Set(bool focused) {
+        if (focused == focused_) return;
+        focused_ = focused;
+        OnFocusChanged.Raise(focused);
+    }
+    static inline Event<bool> OnFocusChanged;
+    static void ResetForTests() {
+        focused_ = true;
+        OnFocusChanged.Clear();
+    }
+
+private:
+    static inline bool focused_ = true;
+};
+
+}  // namespace swell

@@ -1,0 +1,74 @@
+// The game's sound: what plays for each thing that happens, the wave loop, the music of each
+// screen, and the player's sound settings. One process-wide instance; the level scene's
+// feedback component tells it what happens (scene/SoundFeedback.h), the engine plays it.
+// - Clips are made when the config is given (Load) and again only when the audio engine in
+//   use changes; playing allocates nothing.
+// - Coins along one arc climb in pitch, one step per coin; a gap longer than the config's
+//   starts again at the bottom.
+// - The wave loop plays while the wave rises, its pitch and level following the height; the
+//   whoosh of a release follows the descent speed while it plays.
+// - Effects and music can be switched off apart (the settings); while an ad shows, music is
+//   ducked and everything pauses.
+#pragma once
+#include <array>
+#include <cstdint>
+
+#include "platform/audio/AudioEngine.h"
+#include "sound/Cue.h"
+#include "sound/SoundConfig.h"
+
+namespace swell {
+
+enum class MusicScreen { None, Menu, Race };
+
+class GameSound {
+public:
+    static GameSound& Get();
+
+    // Takes the levels (from sounds.json); the clips are made in the engine in use (once per
+    // engine: the levels do not change the samples).
+    void Load(const SoundConfig& config);
+    bool loaded() const { return loaded_; }
+    const SoundConfig& config() const { return config_; }
+
+    VoiceHandle Play(Cue cue, float gainScale = 1, float pitchScale = 1);
+    void CoinPicked();
+    // Each frame while playing: whether the wave rises and its height 0..1.
+    void SetWave(bool rising, float height01);
+    // The wave was let go from `height01`; the whoosh follows `SetDescent` after.
+    void Release(float height01);
+    void SetDescent(float speed01);
+
+    void SetScreen(MusicScreen screen);
+    void SetAdShowing(bool showing);
+    void SetEnabled(bool effects, bool music);
+    bool effectsOn() const { return effectsOn_; }
+    bool musicOn() const { return musicOn_; }
+
+    // Once per frame with the unscaled frame time (moves the engine's fades and time on).
+    void Update(double seconds);
+
+    // The clip made for a cue or track (tests read their samples' length).
+    AudioClip Clip(Cue cue) const { return clips_[size_t(cue)]; }
+    AudioClip Clip(Track track) const { return tracks_[size_t(track)]; }
+    int CoinStep() const { return coinStep_; }
+
+private:
+    void EnsureClips();
+
+    SoundConfig config_;
+    bool loaded_ = false;
+    uint64_t engineSerial_ = 0;
+    std::array<AudioClip, size_t(Cue::Count)> clips_{};
+    std::array<AudioClip, size_t(Track::Count)> tracks_{};
+    MusicScreen screen_ = MusicScreen::None;
+    bool effectsOn_ = true, musicOn_ = true, adShowing_ = false;
+    VoiceHandle wave_, whoosh_;
+    float waveGain_ = 0;        // the loop's own fade, 0..1
+    float waveHeight_ = 0;
+    bool waveRising_ = false;
+    int coinStep_ = 0;
+    double sinceCoin_ = 1e9;    // seconds since the last coin
+};
+
+}  // namespace swell

@@ -1,0 +1,82 @@
+// The baked glyphs kept between runs: a start that finds them uses them and lays out the
+// very same atlas as a fresh bake; a damaged or foreign cache file is never trusted.
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/backend/gl/Font.h"
+#include "platform/backend/gl/UiAtlas.h"
+
+namespace swell::gl {
+namespace {
+
+struct GlyphCache : ::testing::Test {
+    void SetUp() override {
+        dir = std::filesystem::path(::testing::TempDir()) / "swell_glyph_cache";
+        std::filesystem::remove_all(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    // Loads the font into a fresh atlas; returns the atlas texels.
+    std::vector<uint8_t> Load(Font& font, FontDef def = {}) {
+        def.cacheDir = dir.string();
+        UiAtlas atlas(2048);
+        std::string error;
+        EXPECT_TRUE(font.Load(def, atlas, error)) << error;
+        return atlas.Texels();
+    }
+    std::filesystem::path CacheFile() const {
+        for (const auto& e : std::filesystem::directory_iterator(dir)) return e.path();
+        return {};
+    }
+    std::filesystem::path dir;
+};
+
+TEST_F(GlyphCache, ASecondLoadReadsTheCacheAndBuildsTheSameAtlas) {
+    Font first, second;
+    const std::vector<uint8_t> baked = Load(first);
+    EXPECT_FALSE(first.LoadedFromCache());
+    ASSERT_FALSE(CacheFile().empty()) << "the bake is kept";
+    const std::vector<uint8_t> cached = Load(second);
+    EXPECT_TRUE(second.LoadedFromCache());
+    EXPECT_TRUE(baked == cached) << "the cache gives the very glyphs the bake made";
+    EXPECT_EQ(second.Find('W').advance, first.Find('W').advance);
+    EXPECT_EQ(second.Find('g').y1, first.Find('g').y1);
+}
+
+TEST_F(GlyphCache, ADamagedCacheIsBakedAgainAndRewritten) {
+    Font font;
+    const std::vector<uint8_t> baked = Load(font);
+    const auto file = CacheFile();
+    struct Case { const char* what; void (*spoil)(const std::filesystem::path&); };
+    const Case cases[] = {
+        {"a flipped byte", [](const std::filesystem::path& f) {
+             std::fstream io(f, std::ios::in | std::ios::out | std::ios::binary);
+             io.seekp(5000);
+             io.put('\x5a');
+         }},
+        {"cut short", [](const std::filesystem::path& f) { std::filesystem::resize_file(f, 3000); }},
+        {"empty", [](const std::filesystem::path& f) { std::filesystem::resize_file(f, 0); }},
+    };
+    for (const Case& c : cases) {
+        c.spoil(file);
+        Font again;
+        EXPECT_TRUE(Load(again) == baked) << c.what;
+        EXPECT_FALSE(again.LoadedFromCache()) << c.what;
+        Font after;
+        Load(after);
+        EXPECT_TRUE(after.LoadedFromCache()) << c.what << ": the bake was written back";
+    }
+}
+
+TEST_F(GlyphCache, OtherBakeSettingsDoNotUseTheCache) {
+    Font a, b;
+    Load(a);
+    Load(b, {.bakePx = 48.0f});
+    EXPECT_FALSE(b.LoadedFromCache());
+    EXPECT_NEAR(b.Find('H').y1 - b.Find('H').y0, (a.Find('H').y1 - a.Find('H').y0) * 48.0f / 64.0f, 4.0f);
+}
+
+}  // namespace
+}  // namespace swell::gl
