@@ -268,7 +268,7 @@ test('taps and a held touch steer; a second finger does not; swipes and double t
   assert.deepEqual(problems, []);
 });
 
-test('a hidden page pauses the race like a lost focus, and a shown one goes on', async () => {
+test('a hidden page pauses the race like a lost focus, and a shown one offers to resume it', async () => {
   const server = await serve(siteDir);
   const { context, page, problems } = await openPhone(server.origin);
   await startRace(page);
@@ -285,8 +285,12 @@ test('a hidden page pauses the race like a lost focus, and a shown one goes on',
   const x1 = await page.evaluate(() => window.swellTest.playerX());
   assert.equal(x1, x0, 'the racer stands still while the page is hidden');
   await setHidden(false);
-  await page.waitForTimeout(800);
-  assert.ok(await page.evaluate((x) => window.swellTest.playerX() > x, x1), 'and rides on when it is shown');
+  // Back on the page the pause menu waits for the player, as after a lost focus.
+  await untilTrue(page, () => !!window.swellTest.uiRect('ResumeButton'), 'the pause menu is up when the page is shown', 5000);
+  await page.waitForTimeout(600);
+  assert.equal(await page.evaluate(() => window.swellTest.playerX()), x1, 'still standing under the pause menu');
+  assert.ok(await tapControl(page, 'ResumeButton'));
+  await untilTrue(page, (x) => window.swellTest.playerX() > x, 'the race rides on after resume', 5000, x1);
   assert.deepEqual(problems, []);
 });
 
