@@ -60,6 +60,23 @@ TEST_F(AdOverlayLayer, TheBannerSitsAtItsRectOnItsBackground) {
     }
 }
 
+// On a tall narrow phone the banner is tall for its width: its text must keep off the "Ad"
+// badge, shrinking into the room beside it.
+TEST_F(AdOverlayLayer, TheBannerTextKeepsOffItsAdBadgeOnANarrowPhone) {
+    BannerModel banner;
+    banner.created = banner.visible = true;
+    banner.rect = {0.05f, 0.4f, 0.9f, 0.13f};   // 324 x 83 px here, as a 400 x 1200 screen has it
+    const float h = banner.rect.h * float(ctx->Height()), x0 = banner.rect.x * float(ctx->Width());
+    const Rect01 badge{(x0 + h * 0.25f) / float(ctx->Width()), banner.rect.y, h * 0.65f / float(ctx->Width()), banner.rect.h};
+    auto darkIn = [&](const Image& img, const Rect01& q) { return ShareNear(img, q, {31, 36, 51}, 60); };
+    banner.text = "";
+    const double badgeAlone = darkIn(Draw(banner, {}), badge);
+    banner.text = "Advertisement";
+    const Image img = Draw(banner, {});
+    EXPECT_NEAR(darkIn(img, badge), badgeAlone, 0.01) << "the text runs into the badge";
+    EXPECT_GT(darkIn(img, {badge.x + badge.w, banner.rect.y, 0.9f - badge.w, banner.rect.h}), 0.01) << "the text is drawn";
+}
+
 TEST_F(AdOverlayLayer, AFullScreenAdCoversTheGameAndShowsItsCloseControlWhenAvailable) {
     AdOverlay ad;
     ad.kind = AdOverlayKind::Interstitial;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "GlTestSupport.h"
+#include "platform/backend/gl/UiFlags.h"
 
 namespace swell::gl::test {
 namespace {
@@ -150,6 +151,55 @@ TEST_F(UiLayer, UnknownAndMalformedTextStillDraws) {
     Image img = Draw([](UiBatch& ui) { ui.DrawText("\xE4\xB8\x96 \xFF\xC3", Vector2{20, 100}, {.sizePx = 40}); });
     EXPECT_GT(InkIn(img).count, 100);
     EXPECT_EQ(r->Ui().MeasureText("", 40).x, 0.0f);
+}
+
+}  // namespace
+}  // namespace swell::gl::test
+
+namespace swell::gl::test {
+namespace {
+
+// Each rival's flag is its country's, simplified: sampled where the design tells it from the
+// flags it could be taken for (the US from Liberia by its stripes and starred canton, South
+// Africa from Gambia by its black hoist triangle and green Y, Brazil by its rhombus).
+TEST_F(UiLayer, EveryNameTagFlagIsItsCountrysFlag) {
+    enum Hue { Red, White, Blue, Green, Yellow, Black };
+    auto hueOf = [](Rgb c) {
+        const int r = c.r, g = c.g, b = c.b;
+        if (r > 200 && g > 200 && b > 200) return White;
+        if (r < 50 && g < 50 && b < 50) return Black;
+        if (r > 180 && g > 150 && b < 90) return Yellow;
+        if (r > 150 && g < 90 && b < 90) return Red;
+        if (b > 100 && r < 60 && g < 110) return Blue;
+        if (g > 100 && r < 60 && b < 110) return Green;
+        return Hue(-1);
+    };
+    struct Point { float x, y; Hue hue; };
+    struct Case { const char* code; std::vector<Point> points; };
+    const Case cases[] = {
+        // Samples stay 0.05 inside the edges, clear of the flag's thin dark outline.
+        {"us", {{0.7f, 0.058f, Red}, {0.7f, 0.115f, White}, {0.7f, 0.94f, Red}, {0.36f, 0.5f, Blue}, {0.7f, 0.65f, Red},
+                {0.7f, 0.58f, White}}},
+        {"za", {{0.08f, 0.5f, Black}, {0.9f, 0.1f, Red}, {0.9f, 0.9f, Blue}, {0.8f, 0.5f, Green}, {0.33f, 0.5f, Yellow},
+                {0.9f, 0.36f, White}, {0.9f, 0.64f, White}}},
+        {"br", {{0.07f, 0.07f, Green}, {0.93f, 0.93f, Green}, {0.5f, 0.5f, Blue}, {0.5f, 0.18f, Yellow}, {0.15f, 0.5f, Yellow}}},
+        {"au", {{0.9f, 0.93f, Blue}, {0.25f, 0.25f, Red}, {0.1f, 0.21f, White}, {0.1f, 0.1f, Blue}}},
+        {"fr", {{0.15f, 0.5f, Blue}, {0.5f, 0.5f, White}, {0.85f, 0.5f, Red}}},
+        {"mx", {{0.15f, 0.5f, Green}, {0.5f, 0.1f, White}, {0.85f, 0.5f, Red}}},
+        {"jp", {{0.5f, 0.5f, Red}, {0.1f, 0.1f, White}, {0.9f, 0.88f, White}}},
+        {"pt", {{0.15f, 0.1f, Green}, {0.8f, 0.1f, Red}, {0.4f, 0.5f, Yellow}}},
+        {"es", {{0.5f, 0.1f, Red}, {0.5f, 0.5f, Yellow}, {0.5f, 0.9f, Red}}},
+        {"id", {{0.5f, 0.25f, Red}, {0.5f, 0.75f, White}}},
+    };
+    constexpr float kX = 30, kY = 200, kW = 300, kH = 200;   // 3:2, so the flag fills the box (on 360 x 640)
+    for (const Case& c : cases) {
+        Image img = Draw([&](UiBatch& ui) { DrawFlagSprite(ui, std::string("flag_") + c.code, {kX, kY, kW, kH}, {1, 1, 1, 1}); });
+        for (const Point& p : c.points) {
+            const Rgb px = PixelAt(img, int(kX + kW * p.x), int(kY + kH * p.y));
+            EXPECT_EQ(hueOf(px), p.hue) << c.code << " at (" << p.x << ", " << p.y << "): " << int(px.r) << "," << int(px.g)
+                                        << "," << int(px.b);
+        }
+    }
 }
 
 }  // namespace

@@ -25,12 +25,22 @@ void DrawAdBanner(UiBatch& ui, const BannerModel& banner, int width, int height)
     const float u = Unit(width, height);
     const Color bg{banner.backgroundColor.r, banner.backgroundColor.g, banner.backgroundColor.b, 1.0f};
     ui.DrawRect({.rect = r, .color = bg, .outlinePx = 1.5f * u, .outlineColor = {0.8f, 0.82f, 0.86f, 1}});
-    // A small "Ad" badge at the left, the text in the middle.
+    // A small "Ad" badge at the left; the text centred in the banner, or in the room right of
+    // the badge and smaller when the banner is too narrow for both (a phone held upright).
     const float badge = r.h * 0.5f;
     const Rect tag{r.x + r.h * 0.25f, r.y + (r.h - badge) * 0.5f, badge * 1.3f, badge};
     ui.DrawRect({.rect = tag, .color = {0.98f, 0.75f, 0.15f, 1}, .cornerRadiusPx = 4 * u});
     ui.DrawText("Ad", tag, {.sizePx = badge * 0.6f, .color = kInk, .align = TextAlign::Center, .verticalAlign = TextVAlign::Middle});
-    ui.DrawText(banner.text, r, {.sizePx = r.h * 0.38f, .color = kInk, .align = TextAlign::Center, .verticalAlign = TextVAlign::Middle});
+    Rect room = r;
+    float size = r.h * 0.38f;
+    const float margin = r.h * 0.25f;
+    const float clear = (r.w * 0.5f - (tag.x + tag.w - r.x) - margin) * 2;   // centred text that misses the badge
+    const float wide = ui.MeasureText(banner.text, size).x;
+    if (wide > clear) {
+        room = {tag.x + tag.w + margin, r.y, r.x + r.w - margin - (tag.x + tag.w + margin), r.h};
+        if (wide > room.w && wide > 0) size *= room.w / wide;
+    }
+    ui.DrawText(banner.text, room, {.sizePx = size, .color = kInk, .align = TextAlign::Center, .verticalAlign = TextVAlign::Middle});
 }
 
 void DrawAdOverlay(UiBatch& ui, const AdOverlay& overlay, int width, int height) {
