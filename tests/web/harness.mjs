@@ -72,6 +72,17 @@ export async function tapControl(page, name) {
   return true;
 }
 
+// Taps the control `name` until `done(arg)` holds in the page (a panel that is still coming
+// in may let a tap pass, as a player finds); three taps at most.
+export async function tapUntil(page, name, done, what, arg = null) {
+  for (let attempt = 1; ; ++attempt) {
+    if (!(await tapControl(page, name))) throw new Error(`${what}: no ${name} on screen`);
+    const ok = await page.waitForFunction(done, arg, { timeout: 4000, polling: 50 }).then(() => true, () => false);
+    if (ok) return;
+    if (attempt === 3) throw new Error(`${what}: not after three taps on ${name}`);
+  }
+}
+
 // A first visit asks for consent to ad data processing (once the ad SDK has started, a
 // moment after the menu); a player accepts it. A later visit remembers the answer.
 export async function acceptConsentIfAsked(page) {

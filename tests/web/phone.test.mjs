@@ -12,7 +12,7 @@ import path from 'node:path';
 import { execFileSync } from 'node:child_process';
 import {
   serveBuild, launchBrowser, phone, watchProblems, untilTrue, gameReady, startRace, tapControl, canvasPoint,
-  acceptConsentIfAsked, launchProfile, repoRoot,
+  acceptConsentIfAsked, launchProfile, tapUntil, repoRoot,
 } from './harness.mjs';
 
 const siteDir = path.resolve(process.argv[2] || process.env.SWELL_WEB_DIR || path.join(repoRoot, 'build/web/site'));
@@ -289,8 +289,7 @@ test('a hidden page pauses the race like a lost focus, and a shown one offers to
   await untilTrue(page, () => !!window.swellTest.uiRect('ResumeButton'), 'the pause menu is up when the page is shown', 5000);
   await page.waitForTimeout(600);
   assert.equal(await page.evaluate(() => window.swellTest.playerX()), x1, 'still standing under the pause menu');
-  assert.ok(await tapControl(page, 'ResumeButton'));
-  await untilTrue(page, (x) => window.swellTest.playerX() > x, 'the race rides on after resume', 5000, x1);
+  await tapUntil(page, 'ResumeButton', (x) => window.swellTest.playerX() > x, 'the race rides on after resume', x1);
   assert.deepEqual(problems, []);
 });
 
