@@ -56,7 +56,9 @@ TEST(AnalyticsKill, FlushedEventsSurviveAKillAndTheFileKeepsItsCap) {
     ScratchDir dir("analytics-kill");
     const fs::path data = dir.path / "data";
     int stoppedWithLevelEvents = 0;
-    for (int run = 0; run < 10; ++run) {
+    // Ten runs, and more (up to twenty) until a SIGTERM has landed inside a level: where a stop
+    // lands is chance, and the check below needs one that did.
+    for (int run = 0; run < 10 || (stoppedWithLevelEvents == 0 && run < 20); ++run) {
         SCOPED_TRACE("run " + std::to_string(run));
         fs::remove_all(data);
         fs::create_directories(data);
@@ -74,13 +76,19 @@ TEST(AnalyticsKill, FlushedEventsSurviveAKillAndTheFileKeepsItsCap) {
         o.stderrFile = dir.path / "err.txt";
         Child child;
         ASSERT_TRUE(child.Start(o));
-        std::this_thread::sleep_for(std::chrono::milliseconds(uniform(30, 600)));
+        // A stop comes at a random moment of play: after the first level has been reported (a
+        // loaded machine can take longer than a whole run's budget just to start the game).
+        for (int waited = 0; waited < 20000 && Lines(ReadText(o.stdoutFile)).empty(); waited += 5)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::this_thread::sleep_for(std::chrono::milliseconds(uniform(0, 400)));
         child.Kill(term ? SIGTERM : SIGKILL);
         const ChildExit exit = child.Wait();
         EXPECT_EQ(exit.signal, term ? SIGTERM : SIGKILL) << "status " << exit.code << ": " << ReadText(o.stderrFile);
 
         for (const char* name : {"analytics.jsonl", "analytics.jsonl.1"})
-            if (fs::exists(data / name)) EXPECT_LE(fs::file_size(data / name), kCap) << name;
+            if (fs::exists(data / name)) {
+                EXPECT_LE(fs::file_size(data / name), kCap) << name;
+            }
         Events e;
         ReadInto(data / "analytics.jsonl.1", e);
         ReadInto(data / "analytics.jsonl", e);

@@ -132,8 +132,11 @@ TEST(BadAssetRanges, TheBuiltInValuesAreTheShippedOnesAndTheShippedOnesAreInRang
     const Loaded shipped = LoadFrom(SWELL_ASSET_SOURCE_DIR);
     EXPECT_TRUE(ErrorTexts(log).empty()) << ErrorTexts(log).front();
     const Loaded builtIn = BuiltIn();
-    for (const Field& f : Fields())
-        if (f.shippedIsBuiltIn) EXPECT_EQ(f.get(shipped), f.get(builtIn)) << f.file << f.pointer;
+    for (const Field& f : Fields()) {
+        if (f.shippedIsBuiltIn) {
+            EXPECT_EQ(f.get(shipped), f.get(builtIn)) << f.file << f.pointer;
+        }
+    }
     const LevelSceneConfig& s = *shipped.level.scene;
     const LevelSceneConfig d;
     ASSERT_EQ(s.obstacles.size(), d.obstacles.size());
