@@ -43,16 +43,18 @@ fuzz: deps
 	@cmake --build $(FUZZ_BUILD) --target fuzzers
 	@FUZZ_JOBS=$(FUZZ_JOBS) FUZZ_BUILD=$(FUZZ_BUILD) fuzz/run.sh $(if $(FUZZ_RUNS),-runs=$(FUZZ_RUNS),-max_total_time=$(FUZZ_SECONDS))
 
-# The web page (emscripten, WebGL 2) in build/web; `make serve` serves it on 127.0.0.1:8000.
+# The web page (emscripten, WebGL 2) in build/web/site; `make serve` serves it, gzip-compressed,
+# on 127.0.0.1:8000 (WEB_HOST=0.0.0.0 for a phone on the local network: see the README).
 WEB_PORT ?= 8000
+WEB_HOST ?= 127.0.0.1
 web: deps
 	@cmake -DSRC=$(CURDIR) -DOUT=$(CURDIR)/build/web -P app/web/BuildWeb.cmake
-	@echo "web build: build/web/index.html (make serve)"
+	@echo "web build: build/web/site/index.html (make serve)"
 
+# WEB_CERT/WEB_KEY (PEM files): https, for a phone that installs the game over the network.
 serve:
-	@test -f build/web/index.html || { echo "no web build: run make web first" >&2; exit 1; }
-	@echo "serving build/web on http://127.0.0.1:$(WEB_PORT)/"
-	@cd build/web && python3 -m http.server $(WEB_PORT) --bind 127.0.0.1
+	@python3 app/web/serve.py --dir build/web/site --host $(WEB_HOST) --port $(WEB_PORT) \
+	  $(if $(WEB_CERT),--cert $(WEB_CERT) --key $(WEB_KEY),)
 
 clean:
 	rm -rf build

@@ -131,6 +131,8 @@ const Flag kFlags[] = {
         [](CommandLine& c, std::string_view v, std::string& e) { return ReadText(v, c.audioOut, e); }},
     {"--stats",      nullptr,   "show the draw-call overlay",
         [](CommandLine& c, std::string_view, std::string&) { return c.stats = true; }},
+    {"--adaptive-quality", nullptr, "in the window: the particle budget follows the frame time",
+        [](CommandLine& c, std::string_view, std::string&) { return c.adaptiveQuality = true; }},
     {"--log-level",  "LEVEL",   "what the log prints: error, warning (default), info or debug",
         [](CommandLine& c, std::string_view v, std::string& e) {
             if (ParseLogLevel(v, c.logLevel)) return true;

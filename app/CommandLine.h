@@ -24,6 +24,7 @@ struct CommandLine {
     bool afterHit = false;           // --after-hit: the frame just after the first obstacle hit
     std::string audioOut;            // --audio-out FILE.wav: a headless run's sound
     bool stats = false;              // --stats
+    bool adaptiveQuality = false;    // --adaptive-quality (the window)
     LogLevel logLevel = LogLevel::Warning;   // --log-level
 };
 

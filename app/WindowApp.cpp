@@ -9,11 +9,13 @@
 #include <ostream>
 #include <thread>
 
+#include "app/AdaptiveQuality.h"
 #include "app/GameServices.h"
 #include "app/GameView.h"
 #include "app/HeadlessRunner.h"
 #include "app/StopSignal.h"
 #include "platform/device/Application.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/store/KeyValueStore.h"
 
 namespace swell {
@@ -127,6 +129,7 @@ int RunWindow(const WindowOptions& options, std::ostream& err) {
         glfwSetFramebufferSizeCallback(w, OnFramebufferSize);
         glfwSetKeyCallback(w, OnKey);
 
+        AdaptiveQuality quality({.enabled = options.adaptiveQuality});
         using Clock = std::chrono::steady_clock;
         Clock::time_point last = Clock::now();
         int vsync = -1;
@@ -142,6 +145,8 @@ int RunWindow(const WindowOptions& options, std::ostream& err) {
             const Clock::time_point now = Clock::now();
             const float seconds = std::chrono::duration<float>(now - last).count();
             last = now;
+            if (view.Focused()) quality.AddFrame(seconds);
+            ParticleSystem::budget01 = quality.ParticleBudget();
             view.Step(GameView::FrameSecondsFor(seconds));
             context->EndFrame();
             if (vsync == 0 && Application::TargetFrameRate() > 0) {

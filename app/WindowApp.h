@@ -15,6 +15,9 @@ struct WindowOptions {
     int width = 720, height = 1280;
     int frames = 0;        // stop after this many frames (0: until the window closes)
     int samples = 4;       // multisampling
+    // Adaptive quality (app/AdaptiveQuality.h), off by default: the particle budget follows
+    // the measured frame time.
+    bool adaptiveQuality = false;
 };
 
 int RunWindow(const WindowOptions& options, std::ostream& err);

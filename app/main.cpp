@@ -59,7 +59,9 @@ int main(int argc, char** argv) {
         return RunScreenshot(shot, std::cout, std::cerr);
     }
     if (cl.mode == RunMode::Window) {
-        const int status = RunWindow({.dataDir = cl.dataDir, .stats = cl.stats, .frames = std::max(cl.frames, 0)}, std::cerr);
+        const int status = RunWindow({.dataDir = cl.dataDir, .stats = cl.stats, .frames = std::max(cl.frames, 0),
+                                      .adaptiveQuality = cl.adaptiveQuality},
+                                     std::cerr);
         EndWithStopSignal();
         return status;
     }

@@ -1,6 +1,6 @@
 # Configures and builds the web page with Debian's emscripten:
 #   cmake -DSRC=<repo> -DOUT=<build dir> -P app/web/BuildWeb.cmake
-# Used by `make web` (OUT build/web) and by the CTest test that keeps the web build compiling.
+# Then lays the served files out (StampWeb.cmake). Used by `make web` (OUT build/web) and by the CTest test that keeps the web build compiling.
 # Exceptions are on: the game catches what the JSON reader and the device bridge throw.
 if(NOT SRC OR NOT OUT)
   message(FATAL_ERROR "usage: cmake -DSRC=<repo> -DOUT=<build dir> -P BuildWeb.cmake")
@@ -19,4 +19,8 @@ endif()
 execute_process(COMMAND ${CMAKE_COMMAND} --build ${OUT} --target swell_web RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "building the web page failed (${rc})")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -DSRC=${SRC} -DDIR=${OUT} -P ${SRC}/app/web/StampWeb.cmake RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "laying out the web page failed (${rc})")
 endif()

@@ -1,30 +1,40 @@
 // The web page's game: the level scene in the page's canvas (WebGL 2 through emscripten's
 // GLFW), stepped once per animation frame by emscripten_set_main_loop at the measured frame
 // time, through the same session loop as the headless runner and the window.
-// - Pointer: the first touch, or the left mouse button, in canvas pixels.
-// - Size: the canvas's backing store follows its CSS size times devicePixelRatio (the page
-//   lays the canvas out in portrait), and the UI layout follows the backing store.
+// - Pointer: the first touch, or the left mouse button, in canvas pixels. Later touches
+//   while the first is down are ignored.
+// - Size: the canvas's backing store follows its CSS size times the pixel ratio that
+//   adaptive quality picks (app/AdaptiveQuality.h: the device pixel ratio, capped, times a
+//   render scale from the measured frame time; off with ?adaptive=0 in the address), and the
+//   UI layout follows the backing store, keeping clear of the safe-area insets the page reads.
 // - Focus: a hidden page or a window that lost the focus pauses the game.
+// - Graphics context loss: the game steps on without drawing; on restore the view (renderer,
+//   meshes, font) is built again over the same session, so the race goes on where it was.
 // - Progress: the data folder /swell-data is IndexedDB-backed (app/web/pre.js mounts and
-//   loads it before main). Each save of the store replaces its file; the file's inode
-//   changing is the cue to write the folder back to IndexedDB.
+//   loads it before main). Each save replaces its file (the progress store, the ad
+//   network's consent record); a change in the folder's files is the cue to write it back.
 // - window.swellTest (the shell page) reads the game through the swell_* exports below.
 #include <emscripten.h>
 #include <emscripten/html5.h>
+#include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
 
+#include "app/AdaptiveQuality.h"
 #include "app/AudioOutput.h"
 #include "app/GameServices.h"
 #include "app/GameView.h"
 #include "app/HeadlessRunner.h"
+#include "app/web/WebCanvasContext.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/ui/Canvas.h"
 #include "race/GameStats.h"
 #include "race/LevelController.h"
@@ -39,7 +49,7 @@ constexpr const char* kCanvas = "#canvas";
 struct WebGame {
     GameServices services;
     AudioOutput audio;
-    std::unique_ptr<gl::GlContext> context;
+    std::unique_ptr<web::WebCanvasContext> context;
     std::unique_ptr<GameSession> session;
     std::unique_ptr<GameView> view;
     double lastMs = 0;
@@ -48,8 +58,10 @@ struct WebGame {
     float mouseCssX = 0, mouseCssY = 0;   // the mouse over the canvas, CSS pixels
     bool windowFocused = true;
     bool pageVisible = true;
-    ino_t storeInode = 0;
-    time_t storeTime = 0;
+    AdaptiveQuality quality;
+    int framesDrawn = 0;       // frames drawn into a live context
+    int viewsRebuilt = 0;      // after a lost context came back
+    std::string dataSignature;   // DataFolderSignature() when last written back
 };
 
 WebGame* g_game = nullptr;
@@ -109,14 +121,20 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void*) {
     return EM_TRUE;   // no emulated mouse events, no scrolling or zooming
 }
 
-void UpdateFocus() { g_game->view->SetFocused(g_game->windowFocused && g_game->pageVisible); }
+// A hidden page pauses like a window without the focus; a press held then is let go (the
+// view releases the game's pointer; its release event never comes).
+void UpdateFocus() {
+    WebGame& g = *g_game;
+    const bool focused = g.windowFocused && g.pageVisible;
+    if (!focused) {
+        g.mouseHeld = false;
+        g.touchId = -1;
+    }
+    g.view->SetFocused(focused);
+}
 
 EM_BOOL OnFocus(int type, const EmscriptenFocusEvent*, void*) {
     g_game->windowFocused = type == EMSCRIPTEN_EVENT_FOCUS;
-    if (!g_game->windowFocused) {
-        g_game->mouseHeld = false;
-        g_game->touchId = -1;
-    }
     UpdateFocus();
     return EM_FALSE;
 }
@@ -127,43 +145,100 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
     return EM_FALSE;
 }
 
-// The backing store follows the canvas's laid-out size times the device pixel ratio.
+// The backing store follows the canvas's laid-out size times the pixel ratio adaptive
+// quality picks; the UI keeps clear of the page's safe-area insets (CSS px, from the shell).
 void FitCanvas() {
+    WebGame& g = *g_game;
     double cssW = 0, cssH = 0;
     emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
-    const double dpr = emscripten_get_device_pixel_ratio();
-    const int w = int(std::lround(cssW * dpr)), h = int(std::lround(cssH * dpr));
-    if (w <= 0 || h <= 0) return;
-    if (w == g_game->context->Width() && h == g_game->context->Height()) return;
+    const double ratio = g.quality.PixelRatio(float(emscripten_get_device_pixel_ratio()));
+    const int w = std::max(1, int(std::lround(cssW * ratio))), h = std::max(1, int(std::lround(cssH * ratio)));
+    if (cssW <= 0 || cssH <= 0) return;
+    if (w != g.context->Width() || h != g.context->Height()) {
+        std::string error;
+        if (!g.context->Resize(w, h, error)) {
+            Log::Error("web: " + error);
+            return;
+        }
+        g.view->Resize(w, h);
+    }
+    const float toPixels = float(w / cssW);
+    auto inset = [&](int side) { return toPixels * float(EM_ASM_DOUBLE({ return Module.swellSafeInset($0); }, side)); };
+    Canvas::SafeAreaInsets() = {inset(0), inset(1), inset(2), inset(3)};
+}
+
+// A new view (renderer, meshes, font) over the same session, for a context that came back.
+// The pause state carries over: the old view gives back the time scale it holds first.
+bool RebuildView() {
+    WebGame& g = *g_game;
+    const bool focused = g.view->Focused(), stats = g.view->StatsVisible();
+    g.view->SetFocused(true);
+    g.view.reset();
+    g.view = std::make_unique<GameView>(*g.context, *g.session, g.services.Ads());
     std::string error;
-    g_game->context->Resize(w, h, error);
-    g_game->view->Resize(w, h);
+    if (!g.view->Create(error)) {
+        Log::Error("web: the graphics context came back but the renderer could not be rebuilt: " + error);
+        return false;
+    }
+    g.view->SetFocused(focused);
+    g.view->SetStatsVisible(stats);
+    ++g.viewsRebuilt;
+    return true;
 }
 
-// The store file's identity: a save replaces the file, so its inode (or time) changes.
-bool StoreFileChanged() {
-    struct stat st {};
-    const std::string path = std::string(kDataFolder) + "/" + GameServices::kStoreFileName;
-    if (::stat(path.c_str(), &st) != 0) st = {};
-    const bool changed = st.st_ino != g_game->storeInode || st.st_mtime != g_game->storeTime;
-    g_game->storeInode = st.st_ino;
-    g_game->storeTime = st.st_mtime;
-    return changed;
+// The data folder's identity: every file's name, inode, size and time. Saves replace their
+// files (the progress store, the ad network's consent record), so any save changes it.
+std::string DataFolderSignature() {
+    std::string sig;
+    if (DIR* dir = ::opendir(kDataFolder)) {
+        while (const dirent* e = ::readdir(dir)) {
+            if (e->d_name[0] == '.') continue;
+            struct stat st {};
+            const std::string path = std::string(kDataFolder) + "/" + e->d_name;
+            if (::stat(path.c_str(), &st) != 0) continue;
+            sig += std::string(e->d_name) + ":" + std::to_string(st.st_ino) + ":" + std::to_string(st.st_size) + ":" +
+                   std::to_string(st.st_mtime) + ";";
+        }
+        ::closedir(dir);
+    }
+    return sig;
 }
 
-// Writes the data folder back to IndexedDB after each save of the store.
+bool DataFolderChanged() {
+    std::string sig = DataFolderSignature();
+    if (sig == g_game->dataSignature) return false;
+    g_game->dataSignature = std::move(sig);
+    return true;
+}
+
+// Writes the data folder back to IndexedDB after each save into it.
 void SyncAfterSave() {
-    if (StoreFileChanged()) EM_ASM(Module.swellSync());
+    if (DataFolderChanged()) EM_ASM(Module.swellSync());
 }
+
+// A frame longer than this is a stall (a background tab, a debugger), not the device's pace.
+constexpr double kStallSeconds = 0.5;
 
 void Frame() {
     WebGame& g = *g_game;
     const double now = emscripten_get_now();
     const double seconds = (now - g.lastMs) / 1000.0;
     g.lastMs = now;
+    if (g.context->TakeRestored()) {
+        RebuildView();
+        g.quality.Restart();
+    }
+    const bool live = !g.context->IsLost();
+    if (live && g.view->Focused()) {
+        if (seconds > kStallSeconds) g.quality.Restart();
+        else g.quality.AddFrame(float(seconds));
+    }
+    ParticleSystem::budget01 = g.quality.ParticleBudget();
     FitCanvas();
+    g.view->SetDrawing(live);
     g.view->Step(GameView::FrameSecondsFor(seconds));
     g.context->EndFrame();
+    if (live) ++g.framesDrawn;
     SyncAfterSave();
 }
 
@@ -183,6 +258,17 @@ EMSCRIPTEN_KEEPALIVE float swell_player_wave_height() {
     swell::HumanController* r = swell::PlayerRacer();
     return r ? r->_waveHeight : 0.0f;
 }
+// The player's racer along the course, world units.
+EMSCRIPTEN_KEEPALIVE float swell_player_x() {
+    swell::HumanController* r = swell::PlayerRacer();
+    return r ? r->transform().position().x : 0.0f;
+}
+// The render scale adaptive quality holds (1: full), and the particle budget (0..1).
+EMSCRIPTEN_KEEPALIVE float swell_render_scale() { return swell::g_game ? swell::g_game->quality.Scale() : 1.0f; }
+EMSCRIPTEN_KEEPALIVE float swell_particle_budget() { return swell::ParticleSystem::budget01; }
+// Frames drawn into a live context, and views rebuilt after a lost context came back.
+EMSCRIPTEN_KEEPALIVE int swell_frames_drawn() { return swell::g_game ? swell::g_game->framesDrawn : 0; }
+EMSCRIPTEN_KEEPALIVE int swell_views_rebuilt() { return swell::g_game ? swell::g_game->viewsRebuilt : 0; }
 // The level number the player sees (the stored level + 1).
 EMSCRIPTEN_KEEPALIVE int swell_level() { return swell::GameStats::CurrentLvl() + 1; }
 // 1 from the start tap until the level scene reloads.
@@ -227,14 +313,14 @@ int main() {
     }
     game.audio.OpenDevice();
     // On a dense phone screen pixels are too small for multisampling to pay for its cost.
-    const int samples = emscripten_get_device_pixel_ratio() >= 2 ? 0 : 4;
-    game.context = gl::GlContext::Create({.kind = gl::GlContextKind::Window, .api = gl::GlApiKind::Gles, .width = 720,
-                                          .height = 1280, .samples = samples},
-                                         error);
+    const bool dense = emscripten_get_device_pixel_ratio() >= 2;
+    game.context = web::WebCanvasContext::Create({.canvas = kCanvas, .antialias = !dense}, error);
     if (!game.context) {
         Log::Error("web: " + error);
         return 1;
     }
+    // Adaptive quality is on unless the address asks for ?adaptive=0.
+    game.quality = AdaptiveQuality({.enabled = EM_ASM_INT({ return Module.swellAdaptive ? 1 : 0; }) != 0});
     game.session = std::make_unique<GameSession>();
     game.view = std::make_unique<GameView>(*game.context, *game.session, game.services.Ads());
     if (!game.view->Create(error)) {
@@ -251,8 +337,9 @@ int main() {
     emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnFocus);
     emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnFocus);
     emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, OnVisibility);
+    FitCanvas();
     game.lastMs = emscripten_get_now();
-    StoreFileChanged();   // remember the store file as loaded
+    DataFolderChanged();   // remember the folder as loaded
     emscripten_set_main_loop(Frame, 0, 1);
     return 0;
 }

@@ -57,9 +57,15 @@ struct RenderSettingsState {
     Color ambient = Color(0.55f, 0.6f, 0.7f);
 };
 
+// Room at each edge of the screen that the UI keeps clear.
+struct ScreenInsets {
+    float left = 0, top = 0, right = 0, bottom = 0;   // pixels
+};
+
 // The UI's drawing surface and the rects that take the pointer.
 struct CanvasState {
     Vector2 surface{720, 1280};               // pixels the UI is laid out in (the frame being drawn)
+    ScreenInsets safeArea;                    // pixels at each edge the UI keeps clear
     std::vector<RectTransform*> enabledRects;  // in enable order
 };
 

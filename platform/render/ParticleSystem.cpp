@@ -1,5 +1,6 @@
 #include "platform/render/ParticleSystem.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/GameObject.h"
@@ -32,6 +33,11 @@ void ParticleSystem::Stop(bool withChildren) {
 
 void ParticleSystem::Clear() { particles_.clear(); }
 
+int ParticleSystem::ParticleLimit() const {
+    const float share = budget01 < 0 ? 0.0f : (budget01 > 1 ? 1.0f : budget01);
+    return maxParticles > 0 ? std::max(1, int(std::lround(float(maxParticles) * share))) : 0;
+}
+
 void ParticleSystem::Emit(int count) {
     auto rnd = [this] {   // xorshift32 in [0, 1]
         rng_ ^= rng_ << 13; rng_ ^= rng_ >> 17; rng_ ^= rng_ << 5;
@@ -39,7 +45,8 @@ void ParticleSystem::Emit(int count) {
     };
     Vector3 origin = transform().position();
     Quaternion rot = transform().rotation();
-    for (int i = 0; i < count && int(particles_.size()) < maxParticles; ++i) {
+    const int limit = ParticleLimit();
+    for (int i = 0; i < count && int(particles_.size()) < limit; ++i) {
         float yaw = rnd() * 2 * Mathf::Pi;
         float tilt = rnd() * spreadDegrees * Mathf::Deg2Rad;
         Vector3 dir{std::sin(tilt) * std::cos(yaw), std::cos(tilt), std::sin(tilt) * std::sin(yaw)};

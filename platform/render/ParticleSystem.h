@@ -28,6 +28,10 @@ public:
     float rateOverTime = 20;        // particles per second
     int burstCount = 0;             // particles emitted at once on Play
     int maxParticles = 128;
+    // Share of every system's maxParticles that may be alive (0..1, default 1): lowered by
+    // adaptive quality on a slow device. Emission stops at the budget; nothing is removed.
+    static inline float budget01 = 1.0f;
+    int ParticleLimit() const;
     float startLifetime = 1.0f;
     float startSpeed = 3.0f;
     float startSize = 0.5f;

@@ -8,8 +8,16 @@ namespace swell {
 
 float Canvas::ScaleFactor() const {
     // Fit: reference rects stay on screen in portrait and landscape alike; anchors stretch.
+    const Rect safe = SafeRect();
+    return std::min(safe.w / referenceResolution.x, safe.h / referenceResolution.y);
+}
+
+Rect Canvas::SafeRect() {
     const Vector2& screen = screenSize;
-    return std::min(screen.x / referenceResolution.x, screen.y / referenceResolution.y);
+    const ScreenInsets& in = SafeAreaInsets();
+    const float w = std::max(1.0f, screen.x - in.left - in.right);
+    const float h = std::max(1.0f, screen.y - in.top - in.bottom);
+    return {in.left, in.top, w, h};
 }
 
 void RectTransform::OnEnable() { EngineContext::Current().canvas.enabledRects.push_back(this); }
@@ -27,8 +35,7 @@ Canvas* RectTransform::FindCanvas() const {
 Rect RectTransform::ScreenRect() const {
     Canvas* canvas = FindCanvas();
     float scale = canvas ? canvas->ScaleFactor() : 1.0f;
-    const Vector2& screen = Canvas::screenSize;
-    Rect parent{0, 0, screen.x, screen.y};
+    Rect parent = Canvas::SafeRect();
     Transform* p = transform().parent();
     if (p && !(canvas && &canvas->gameObject() == &gameObject()))
         if (auto* prt = p->gameObject().GetComponent<RectTransform>()) parent = prt->ScreenRect();

@@ -30,6 +30,10 @@ public:
         }
     };
     static constexpr SurfaceSize screenSize{};
+    // Pixels at each edge that the UI keeps clear (a phone's notch and home bar); set by the
+    // backend, zero by default. Canvases lay out in the surface minus these.
+    static ScreenInsets& SafeAreaInsets() { return EngineContext::Current().canvas.safeArea; }
+    static Rect SafeRect();
     float ScaleFactor() const;
 };
 

@@ -2,93 +2,44 @@
 // the page loads without a console error, a tap starts the level, holding (a touch) raises
 // the player's wave, the canvas matches the phone's screen in device pixels, and the stored
 // level survives a reload. Reads the game through window.swellTest (app/web/shell.html).
-//   node page.test.mjs <web build dir> [screenshot.png]
-// The page is served from 127.0.0.1 on a free port by a small static server in this process.
+//   node page.test.mjs <web site dir> [screenshot.png]
+// The page is served from 127.0.0.1 on a free port by our own server (app/web/serve.py).
+// Adaptive quality is off here (?adaptive=0): the backing store is checked pixel for pixel.
 import { test, after, before } from 'node:test';
 import assert from 'node:assert/strict';
-import http from 'node:http';
-import fs from 'node:fs';
 import path from 'node:path';
-import { chromium } from 'playwright-core';
+import { serveBuild, launchBrowser, watchProblems, untilTrue as until, tapControl as tap, acceptConsentIfAsked as accept,
+         canvasPoint as point, repoRoot } from './harness.mjs';
 
-const webDir = path.resolve(process.argv[2] || process.env.SWELL_WEB_DIR || '../../build/web');
-const shotPath = path.resolve(process.argv[3] || path.join(webDir, 'web-test.png'));
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-                '.data': 'application/octet-stream', '.png': 'image/png' };
-
-function serve(dir) {
-  const server = http.createServer((req, res) => {
-    const url = new URL(req.url, 'http://127.0.0.1');
-    const name = path.normalize(decodeURIComponent(url.pathname)).replace(/^([/\\])+/, '') || 'index.html';
-    const file = path.join(dir, name);
-    if (!file.startsWith(dir + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-      res.writeHead(404).end();
-      return;
-    }
-    res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-store' });
-    fs.createReadStream(file).pipe(res);
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
+const webDir = path.resolve(process.argv[2] || process.env.SWELL_WEB_DIR || path.join(repoRoot, 'build/web/site'));
+const shotPath = path.resolve(process.argv[3] || path.join(webDir, '..', 'web-test.png'));
 
 let server, browser, context, page, cdp, origin;
 const problems = [];   // console errors, page errors, failed requests
 
-async function untilTrue(fn, what, timeoutMs = 20000) {
-  await page.waitForFunction(fn, null, { timeout: timeoutMs, polling: 50 }).catch((e) => {
-    throw new Error(`${what}: ${e.message}`);
-  });
-}
-
-// The canvas rect in CSS pixels, and a point in it as fractions of its size.
-async function canvasPoint(fx, fy) {
-  const box = await page.locator('#canvas').boundingBox();
-  return { x: box.x + box.width * fx, y: box.y + box.height * fy };
-}
-
-// Taps the middle of a UI control where the game draws it; false when it is not shown.
-async function tapControl(name) {
-  const r = await page.evaluate((n) => window.swellTest.uiRect(n), name);
-  if (!r) return false;
-  const box = await page.locator('#canvas').boundingBox();
-  await page.touchscreen.tap(box.x + r.x + r.w / 2, box.y + r.y + r.h / 2);
-  return true;
-}
-
-// A first visit asks for consent to ad data processing; a player accepts it.
-async function acceptConsentIfAsked() {
-  await page.waitForTimeout(800);   // the ad SDK starts and the pop-up comes up
-  if (await tapControl('AcceptButton')) {
-    await untilTrue(() => !window.swellTest.uiRect('ConsentPopup'), 'the consent pop-up closes after accept', 3000);
-  }
-}
+const untilTrue = (fn, what, timeoutMs = 20000) => until(page, fn, what, timeoutMs);
+const canvasPoint = (fx, fy) => point(page, fx, fy);
+const tapControl = (name) => tap(page, name);
+const acceptConsentIfAsked = () => accept(page);
 
 before(async () => {
-  assert.ok(fs.existsSync(path.join(webDir, 'index.html')), `no web build in ${webDir} (make web)`);
-  server = await serve(webDir);
-  origin = `http://127.0.0.1:${server.address().port}`;
-  browser = await chromium.launch({
-    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-    args: ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync', '--no-sandbox', '--enable-unsafe-swiftshader'],
-  });
+  server = await serveBuild(webDir);
+  origin = server.origin;
+  browser = await launchBrowser();
   // A phone in portrait: 390 x 844 CSS pixels at 2 device pixels each, with touch.
   context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
   page = await context.newPage();
-  page.on('console', (m) => { if (m.type() === 'error') problems.push(`console: ${m.text()}`); });
-  page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
-  page.on('requestfailed', (r) => problems.push(`request failed: ${r.url()}`));
-  page.on('response', (r) => { if (r.status() >= 400) problems.push(`HTTP ${r.status()}: ${r.url()}`); });
+  watchProblems(page, problems);
   cdp = await context.newCDPSession(page);
 });
 
 after(async () => {
   await browser?.close();
-  server?.close();
+  server?.stop();
 });
 
 test('the page loads without a console error and fills the phone screen in device pixels', async () => {
-  await page.goto(`${origin}/index.html`);
+  await page.goto(`${origin}/index.html?adaptive=0`);
   await untilTrue(() => window.swellTest && window.swellTest.ready(), 'the level scene comes up');
   await page.waitForTimeout(500);
   const size = await page.evaluate(() => {
@@ -136,7 +87,7 @@ test('a tap starts the level and holding raises the player\'s wave', async () =>
 test('a reload keeps the stored level', async () => {
   const writes = await page.evaluate(() => window.swellTest.storedWrites());
   await page.evaluate(() => window.swellTest.setLevel(4));
-  await page.waitForFunction((before) => window.swellTest.level() === 4 && window.swellTest.storedWrites() > before,
+  await page.waitForFunction((before) => window.swellTest.level() === 4 && window.swellTest.storedWrites() > before && !window.swellTest.storing(),
                              writes, { timeout: 5000, polling: 50 });
   await page.reload();
   await untilTrue(() => window.swellTest && window.swellTest.ready(), 'the level scene comes up after the reload');

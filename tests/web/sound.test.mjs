@@ -110,6 +110,7 @@ test('a switch set in the settings panel survives a reload', async () => {
   await waitFor(() => !!window.swellTest.uiRect('MusicToggle'), 'the settings panel opens', 3000);
   const writes = await game(() => window.swellTest.storedWrites());
   assert.equal(await game(() => Module._swell_setting(1)), 1, 'music starts on');
+  await page.waitForTimeout(600);   // the panel comes in; a player taps once it has settled
   assert.ok(await tap('MusicToggle'));
   await waitFor(() => Module._swell_setting(1) === 0, 'the music switch turns off', 3000);
   await page.waitForFunction((w) => window.swellTest.storedWrites() > w, writes, { timeout: 5000, polling: 50 });
