@@ -146,7 +146,7 @@ int RunWindow(const WindowOptions& options, std::ostream& err) {
             const float seconds = std::chrono::duration<float>(now - last).count();
             last = now;
             if (view.Focused()) quality.AddFrame(seconds);
-            ParticleSystem::budget01 = quality.ParticleBudget();
+            ParticleSystem::SetBudget01(quality.ParticleBudget());
             view.Step(GameView::FrameSecondsFor(seconds));
             context->EndFrame();
             if (vsync == 0 && Application::TargetFrameRate() > 0) {

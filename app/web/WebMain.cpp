@@ -233,7 +233,7 @@ void Frame() {
         if (seconds > kStallSeconds) g.quality.Restart();
         else g.quality.AddFrame(float(seconds));
     }
-    ParticleSystem::budget01 = g.quality.ParticleBudget();
+    ParticleSystem::SetBudget01(g.quality.ParticleBudget());
     FitCanvas();
     g.view->SetDrawing(live);
     g.view->Step(GameView::FrameSecondsFor(seconds));
@@ -265,7 +265,7 @@ EMSCRIPTEN_KEEPALIVE float swell_player_x() {
 }
 // The render scale adaptive quality holds (1: full), and the particle budget (0..1).
 EMSCRIPTEN_KEEPALIVE float swell_render_scale() { return swell::g_game ? swell::g_game->quality.Scale() : 1.0f; }
-EMSCRIPTEN_KEEPALIVE float swell_particle_budget() { return swell::ParticleSystem::budget01; }
+EMSCRIPTEN_KEEPALIVE float swell_particle_budget() { return swell::ParticleSystem::Budget01(); }
 // Frames drawn into a live context, and views rebuilt after a lost context came back.
 EMSCRIPTEN_KEEPALIVE int swell_frames_drawn() { return swell::g_game ? swell::g_game->framesDrawn : 0; }
 EMSCRIPTEN_KEEPALIVE int swell_views_rebuilt() { return swell::g_game ? swell::g_game->viewsRebuilt : 0; }

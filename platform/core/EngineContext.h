@@ -55,6 +55,7 @@ struct RenderSettingsState {
     float fogEndDistance = 420;
     Vector3 lightDirection{-0.35f, -0.85f, -0.4f};   // towards the ground
     Color ambient = Color(0.55f, 0.6f, 0.7f);
+    float particleBudget01 = 1.0f;   // share of every particle system's maxParticles allowed
 };
 
 // Room at each edge of the screen that the UI keeps clear.

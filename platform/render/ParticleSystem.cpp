@@ -1,5 +1,7 @@
 #include "platform/render/ParticleSystem.h"
 
+#include "platform/core/EngineContext.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -8,6 +10,9 @@
 #include "platform/math/Mathf.h"
 
 namespace swell {
+
+float ParticleSystem::Budget01() { return EngineContext::Current().render.particleBudget01; }
+void ParticleSystem::SetBudget01(float share) { EngineContext::Current().render.particleBudget01 = share; }
 
 void ParticleSystem::OnCreate() {
     particles_.reserve(size_t(maxParticles));
@@ -34,6 +39,7 @@ void ParticleSystem::Stop(bool withChildren) {
 void ParticleSystem::Clear() { particles_.clear(); }
 
 int ParticleSystem::ParticleLimit() const {
+    const float budget01 = Budget01();
     const float share = budget01 < 0 ? 0.0f : (budget01 > 1 ? 1.0f : budget01);
     return maxParticles > 0 ? std::max(1, int(std::lround(float(maxParticles) * share))) : 0;
 }

@@ -30,7 +30,9 @@ public:
     int maxParticles = 128;
     // Share of every system's maxParticles that may be alive (0..1, default 1): lowered by
     // adaptive quality on a slow device. Emission stops at the budget; nothing is removed.
-    static inline float budget01 = 1.0f;
+    // Kept in the engine context.
+    static float Budget01();
+    static void SetBudget01(float share);
     int ParticleLimit() const;
     float startLifetime = 1.0f;
     float startSpeed = 3.0f;

@@ -86,11 +86,11 @@ TEST(ParticleBudget, ABurstOnASlowDeviceEmitsItsShareOfTheMaximum) {
         auto& spray = scene.CreateObject("Spray").AddComponent<ParticleSystem>();
         spray.maxParticles = 40;
         spray.burstCount = 40;
-        ParticleSystem::budget01 = c.budget;
+        ParticleSystem::SetBudget01(c.budget);
         spray.Play(false);
         EXPECT_EQ(int(spray.particles().size()), c.expected) << "budget " << c.budget;
     }
-    ParticleSystem::budget01 = 1;
+    ParticleSystem::SetBudget01(1);
 }
 
 }  // namespace
