@@ -130,7 +130,9 @@ TEST(AnalyticsKill, FlushedEventsSurviveAKillAndTheFileKeepsItsCap) {
             stoppedWithLevelEvents += e.names.size() > lastEnd;
         }
     }
-    if (kCheckStopsInPlay) EXPECT_GT(stoppedWithLevelEvents, 0) << "no SIGTERM run wrote what it reported after its last level end";
+    if (kCheckStopsInPlay) {
+        EXPECT_GT(stoppedWithLevelEvents, 0) << "no SIGTERM run wrote what it reported after its last level end";
+    }
 }
 
 }  // namespace
