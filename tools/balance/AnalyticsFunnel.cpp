@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/core/FileIO.h"
 #include "tools/balance/SvgPlot.h"
 
 namespace swell::balance {
@@ -29,15 +30,9 @@ std::string EscapeHtml(const std::string& text) {
     return out;
 }
 
+// A report file, replaced whole (a reader never sees half of one).
 bool WriteText(const std::filesystem::path& path, const std::string& text, std::string& error) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    if (!out) {
-        error = "can't write " + path.string();
-        return false;
-    }
-    return true;
+    return WriteFileAtomic(path.string(), text, error);
 }
 
 }  // namespace

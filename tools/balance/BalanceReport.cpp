@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 
+#include "platform/core/FileIO.h"
 #include "tools/balance/SvgPlot.h"
 
 namespace swell::balance {
@@ -61,15 +62,9 @@ std::vector<PlotSeries> WinRateByLevel(const std::vector<LevelRow>& rows, std::s
     return out;
 }
 
+// A report file, replaced whole (a reader never sees half of one).
 bool WriteText(const std::filesystem::path& path, const std::string& text, std::string& error) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    if (!out) {
-        error = "can't write " + path.string();
-        return false;
-    }
-    return true;
+    return WriteFileAtomic(path.string(), text, error);
 }
 
 }  // namespace
