@@ -131,7 +131,7 @@ const Flag kFlags[] = {
         [](CommandLine& c, std::string_view v, std::string& e) { return ReadText(v, c.audioOut, e); }},
     {"--stats",      nullptr,   "show the draw-call overlay",
         [](CommandLine& c, std::string_view, std::string&) { return c.stats = true; }},
-    {"--adaptive-quality", nullptr, "in the window: the particle budget follows the frame time",
+    {"--adaptive-quality", nullptr, "in the window: render scale and particle budget follow the frame time",
         [](CommandLine& c, std::string_view, std::string&) { return c.adaptiveQuality = true; }},
     {"--log-level",  "LEVEL",   "what the log prints: error, warning (default), info or debug",
         [](CommandLine& c, std::string_view v, std::string& e) {

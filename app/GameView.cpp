@@ -93,6 +93,10 @@ void GameView::SetDrawing(bool on) {
     if (scene_) scene_->enabled = on;
 }
 
+void GameView::SetRenderScale(float scale) {
+    if (scene_) scene_->renderScale = std::clamp(scale, 0.25f, 1.0f);
+}
+
 void GameView::SetStatsVisible(bool on) {
     if (scene_) scene_->showStats = on;
 }

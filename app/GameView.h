@@ -49,6 +49,8 @@ public:
     // Off: frames step without drawing (a screenshot plays up to the frame it keeps).
     void SetDrawing(bool on);
     void SetStatsVisible(bool on);
+    // Share of the target's pixels the world is drawn at (0.25..1; the UI stays sharp).
+    void SetRenderScale(float scale);
     bool StatsVisible() const;
     // What the last drawn frame cost.
     const gl::FrameStats& LastFrameStats() const;

@@ -147,6 +147,7 @@ int RunWindow(const WindowOptions& options, std::ostream& err) {
             last = now;
             if (view.Focused()) quality.AddFrame(seconds);
             ParticleSystem::SetBudget01(quality.ParticleBudget());
+            view.SetRenderScale(quality.Scale());
             view.Step(GameView::FrameSecondsFor(seconds));
             context->EndFrame();
             if (vsync == 0 && Application::TargetFrameRate() > 0) {
