@@ -59,7 +59,11 @@ TEST(TwoGames, TheSecondGameOnAFolderIsRefusedAndTheFirstLosesNoWin) {
             const bool wasRefused = CountContaining(err, "already running on the data folder") == 1;
             if (wasRefused) {
                 ++refused;
-                EXPECT_TRUE(exits[g].exited && exits[g].code == 1) << "refused with a failing status";
+                // In a kill trial the kill may come while the refused game is still closing
+                // (slow under the sanitizers); any exit it made by itself must be a failure.
+                if (!kill || exits[g].exited) {
+                    EXPECT_TRUE(exits[g].exited && exits[g].code == 1) << "refused with a failing status";
+                }
                 EXPECT_TRUE(out.empty()) << "a refused game plays nothing";
                 continue;
             }
