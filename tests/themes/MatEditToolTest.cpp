@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -29,8 +30,14 @@ std::string ReadAll(const std::string& path) {
 class MatEditToolTest : public ThemeTest {
 protected:
     void SetUp() override {
-        file = ::testing::TempDir() + "/matedit-" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".json";
+        // One file per process: two suites on one machine must not share it.
+        file = ::testing::TempDir() + "/matedit-" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
+               std::to_string(::getpid()) + ".json";
         std::ofstream(file, std::ios::binary) << ReadAll(SourceAssetsDir() + "/themes/MaterialInstallerData.json");
+    }
+    void TearDown() override {
+        std::remove(file.c_str());
+        std::remove((file + ".stderr").c_str());
     }
     // Runs the built tool; returns its exit code, with its stderr in `err`.
     int RunBinary(const std::string& args, std::string& err) {
