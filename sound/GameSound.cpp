@@ -46,8 +46,14 @@ void GameSound::EnsureClips() {
     AudioEngine& audio = Audio::Get();
     if (!loaded_ || engineSerial_ == audio.serial()) return;
     engineSerial_ = audio.serial();
-    for (size_t i = 0; i < clips_.size(); ++i) clips_[i] = audio.CreateClip(CueSamples(Cue(i)));
-    for (size_t i = 0; i < tracks_.size(); ++i) tracks_[i] = audio.CreateClip(TrackSamples(Track(i)));
+    // Without an engine of the app's (a headless run, the balancing lab) nothing is heard:
+    // the clips stay empty rather than costing most of a level's start-up to make.
+    clips_ = {};
+    tracks_ = {};
+    if (Audio::InUse()) {
+        for (size_t i = 0; i < clips_.size(); ++i) clips_[i] = audio.CreateClip(CueSamples(Cue(i)));
+        for (size_t i = 0; i < tracks_.size(); ++i) tracks_[i] = audio.CreateClip(TrackSamples(Track(i)));
+    }
     // A new engine starts from silence.
     wave_ = whoosh_ = {};
     screen_ = MusicScreen::None;

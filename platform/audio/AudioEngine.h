@@ -125,6 +125,8 @@ public:
     static void Use(AudioEngine* engine) { current_ = engine; }
 
     static bool IsUsing(const AudioEngine* engine) { return current_ == engine; }
+    // Whether the app set an engine; without one, Get() is a silent stand-in.
+    static bool InUse() { return current_ != nullptr; }
 
 private:
     static inline AudioEngine* current_ = nullptr;

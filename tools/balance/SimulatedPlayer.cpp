@@ -24,6 +24,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/store/KeyValueStore.h"
 #include "race/GameStats.h"
+#include "race/LevelController.h"
 #include "racers/WaveRider.h"
 #include "scene/LevelAssets.h"
 
@@ -154,10 +155,16 @@ public:
             Shop(row);
             row.speedLevel = GameStats::SpeedLevel();
             row.jumpLevel = GameStats::JumpLevel();
+            const float frameSeconds = session_.loop.frameSeconds;
             const LevelResult r = session_.PlayLevel(bot_, 240, [this](bool planned, float dt) {
+                // Past the finish the outcome is set and the surfer no longer steers: the ride to
+                // the beach is stepped coarsely, as an ad is.
+                if (LevelController* lc = LevelController::Self(); lc && lc->gameOver)
+                    session_.loop.frameSeconds = kAdFrameSeconds;
                 coins_.Frame();
                 return thumb_.Follow(planned, dt);
             }, [this] { coins_.BeginLevel(session_.runtime.scene); });
+            session_.loop.frameSeconds = frameSeconds;
             row.level = r.level;
             row.outcome = !r.finished ? "timeout" : (r.won ? "win" : "loss");
             row.seconds = r.seconds;
