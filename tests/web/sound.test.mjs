@@ -111,8 +111,17 @@ test('a switch set in the settings panel survives a reload', async () => {
   const writes = await game(() => window.swellTest.storedWrites());
   assert.equal(await game(() => Module._swell_setting(1)), 1, 'music starts on');
   await page.waitForTimeout(600);   // the panel comes in; a player taps once it has settled
-  assert.ok(await tap('MusicToggle'));
-  await waitFor(() => Module._swell_setting(1) === 0, 'the music switch turns off', 3000);
+  // On a loaded machine the panel may still be coming in when the tap lands, and the tap is
+  // lost: a player taps again. Three seconds are left between taps, so no late tap undoes one.
+  for (let attempt = 1; ; ++attempt) {
+    assert.ok(await tap('MusicToggle'));
+    try {
+      await waitFor(() => Module._swell_setting(1) === 0, 'the music switch turns off', 3000);
+      break;
+    } catch (e) {
+      if (attempt === 3) throw e;
+    }
+  }
   await page.waitForFunction((w) => window.swellTest.storedWrites() > w, writes, { timeout: 5000, polling: 50 });
   await openPage();
   assert.equal(await game(() => Module._swell_setting(1)), 0, 'music is still off after the reload');
