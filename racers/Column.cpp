@@ -28,7 +28,6 @@ bool TranslatingAncestors(const Transform& t, float& parentWorldY) {
 void Column::OnStart() {
     ColumnY = transform().position().y;
     restLocalY_ = transform().localPosition.y;
-    cacheTr = transform();
 }
 
 void Column::Up(float height) {
@@ -51,8 +50,7 @@ void Column::OnUpdate() {
     bool r = _upped;
     _upped = false;
     _uppedNextFrame = r;
-    Transform* tr = cacheTr.Get();
-    if (!tr) tr = &transform();
+    Transform* tr = &transform();
     float parentY = 0;
     const bool simple = TranslatingAncestors(*tr, parentY);
     const float y = simple ? parentY + tr->localPosition.y : tr->position().y;

@@ -66,22 +66,7 @@ public:
     // A number that changes whenever this node's world pose may have changed since the last
     // call. `pass` names one read-only sweep (no writes happen while it lasts): within it,
     // each node is compared only once. Passes are numbered from 1, never reused.
-    uint32_t WorldVersion(uint64_t pass) const {
-        if (seenPass_ == pass) return version_;
-        const uint32_t parentVersion = parent_ ? parent_->WorldVersion(pass) : 0;
-        // Bytewise: -0 and +0 count as a change, which only costs a recomputation.
-        static_assert(sizeof(LocalPose) == sizeof(Vector3) * 2 + sizeof(Quaternion));
-        if (!seen_ || parentVersion != seenParentVersion_ || parent_ != seenParent_ ||
-            std::memcmp(&localPosition, &seenLocal_, sizeof(LocalPose)) != 0) {
-            seen_ = true;
-            seenParentVersion_ = parentVersion;
-            seenParent_ = parent_;
-            std::memcpy(static_cast<void*>(&seenLocal_), &localPosition, sizeof(LocalPose));
-            ++version_;
-        }
-        seenPass_ = pass;
-        return version_;
-    }
+    uint32_t WorldVersion(uint64_t pass) const { return seenPass_ == pass ? version_ : Recheck(pass); }
 
 private:
     friend class GameObject;
@@ -96,6 +81,34 @@ private:
     mutable LocalPose seenLocal_;
     mutable uint32_t seenParentVersion_ = 0, version_ = 0;
     mutable bool seen_ = false;
+
+    uint32_t Recheck(uint64_t pass) const {
+        const uint32_t parentVersion = parent_ ? parent_->WorldVersion(pass) : 0;
+        if (!seen_ || parentVersion != seenParentVersion_ || parent_ != seenParent_ || !SameLocalPose()) {
+            seen_ = true;
+            seenParentVersion_ = parentVersion;
+            seenParent_ = parent_;
+            std::memcpy(static_cast<void*>(&seenLocal_), &localPosition, sizeof(LocalPose));
+            ++version_;
+        }
+        seenPass_ = pass;
+        return version_;
+    }
+    // Bytewise, as five words (a call to memcmp costs more than the compare): -0 and +0
+    // count as a change, which only costs a recomputation.
+    bool SameLocalPose() const {
+        static_assert(sizeof(LocalPose) == sizeof(Vector3) * 2 + sizeof(Quaternion) && sizeof(LocalPose) == 40);
+        const auto* a = reinterpret_cast<const unsigned char*>(&localPosition);
+        const auto* b = reinterpret_cast<const unsigned char*>(&seenLocal_);
+        uint64_t diff = 0;
+        for (int i = 0; i < 5; ++i) {
+            uint64_t x, y;
+            std::memcpy(&x, a + 8 * i, 8);
+            std::memcpy(&y, b + 8 * i, 8);
+            diff |= x ^ y;
+        }
+        return diff == 0;
+    }
 };
 
 }  // namespace swell
