@@ -100,13 +100,12 @@ private:
         static_assert(sizeof(LocalPose) == sizeof(Vector3) * 2 + sizeof(Quaternion) && sizeof(LocalPose) == 40);
         const auto* a = reinterpret_cast<const unsigned char*>(&localPosition);
         const auto* b = reinterpret_cast<const unsigned char*>(&seenLocal_);
-        uint64_t diff = 0;
-        for (int i = 0; i < 5; ++i) {
-            uint64_t x, y;
-            std::memcpy(&x, a + 8 * i, 8);
-            std::memcpy(&y, b + 8 * i, 8);
-            diff |= x ^ y;
-        }
+        uint64_t x[5], y[5];
+        std::memcpy(&x[0], a, 8), std::memcpy(&x[1], a + 8, 8), std::memcpy(&x[2], a + 16, 8);
+        std::memcpy(&x[3], a + 24, 8), std::memcpy(&x[4], a + 32, 8);
+        std::memcpy(&y[0], b, 8), std::memcpy(&y[1], b + 8, 8), std::memcpy(&y[2], b + 16, 8);
+        std::memcpy(&y[3], b + 24, 8), std::memcpy(&y[4], b + 32, 8);
+        const uint64_t diff = (x[0] ^ y[0]) | (x[1] ^ y[1]) | (x[2] ^ y[2]) | (x[3] ^ y[3]) | (x[4] ^ y[4]);
         return diff == 0;
     }
 };
