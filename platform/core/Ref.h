@@ -35,7 +35,7 @@ class RefRemapScope {
 public:
     RefRemapScope();
     ~RefRemapScope();
-    std::vector<RefBase*> recorded;
+    ObjectVector<RefBase*> recorded;   // in the context's object memory
     static RefRemapScope* Current();
 
 private:

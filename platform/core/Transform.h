@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/ObjectMemory.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
 
@@ -35,7 +36,7 @@ public:
     void SetParent(Transform* newParent, bool worldPositionStays = true);
     size_t childCount() const { return children_.size(); }
     Transform* GetChild(size_t i) const { return i < children_.size() ? children_[i] : nullptr; }
-    const std::vector<Transform*>& children() const { return children_; }
+    const ObjectVector<Transform*>& children() const { return children_; }   // in the context's object memory
     Transform* Find(std::string_view childName) const;   // direct children only
     bool IsChildOf(const Transform& other) const;         // true for itself too
     int GetSiblingIndex() const;
@@ -73,7 +74,7 @@ private:
     friend class Scene;
     GameObject* owner_;
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
+    ObjectVector<Transform*> children_;
     // What WorldVersion last saw.
     mutable uint64_t seenPass_ = 0;
     mutable const Transform* seenParent_ = nullptr;
