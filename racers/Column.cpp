@@ -50,7 +50,7 @@ void Column::Up(float height) {
         c->_uppedNextFrame = true;
         c->_height = h;
         h *= kSpread;
-        if (Column* next = c->NextColumn.Get()) next->Up(h);
+        if (Column* next = c->NextColumn.Get(); next && !next->_upped) next->Up(h);
         c = c->PreColumn.Get();
     }
 }
