@@ -53,6 +53,14 @@ public:
     Vector3 localEulerAngles() const { return localRotation.EulerAngles(); }
     void SetLocalEulerAngles(Vector3 deg) { localRotation = Quaternion::Euler(deg); }
 
+    // The local rotation is the identity, bit for bit (a -0 in it does not count).
+    bool Unrotated() const {
+        static constexpr Quaternion kIdentity = Quaternion::Identity();
+        uint64_t q[2], id[2];
+        std::memcpy(q, &localRotation, sizeof q);
+        std::memcpy(id, &kIdentity, sizeof id);
+        return ((q[0] ^ id[0]) | (q[1] ^ id[1])) == 0;
+    }
     Vector3 TransformPoint(Vector3 p) const {
         // Most nodes are not rotated: skipping the rotation changes at most the sign of a zero.
         const Vector3 scaled = Vector3::Scale(localScale, p);
@@ -85,14 +93,6 @@ private:
     mutable uint32_t seenParentVersion_ = 0, version_ = 0;
     mutable bool seen_ = false;
 
-    // The rotation is the identity, bit for bit.
-    bool Unrotated() const {
-        static constexpr Quaternion kIdentity = Quaternion::Identity();
-        uint64_t q[2], id[2];
-        std::memcpy(q, &localRotation, sizeof q);
-        std::memcpy(id, &kIdentity, sizeof id);
-        return ((q[0] ^ id[0]) | (q[1] ^ id[1])) == 0;
-    }
     uint32_t Recheck(uint64_t pass) const {
         const uint32_t parentVersion = parent_ ? parent_->WorldVersion(pass) : 0;
         if (!seen_ || parentVersion != seenParentVersion_ || parent_ != seenParent_ || !SameLocalPose()) {
