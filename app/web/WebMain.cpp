@@ -8,8 +8,8 @@
 //   render scale from the measured frame time; off with ?adaptive=0 in the address), and the
 //   UI layout follows the backing store, keeping clear of the safe-area insets the page reads.
 // - Focus: a hidden page or a window that lost the focus pauses the game.
-// - Graphics context loss: the game steps on without drawing; on restore the view (renderer,
-//   meshes, font) is built again over the same session, so the race goes on where it was.
+// - Graphics context loss: the game steps on without drawing; on restore the view's GPU
+//   objects (renderer, meshes, font atlas) are built again, so the race goes on where it was.
 // - Progress: the data folder /swell-data is IndexedDB-backed (app/web/pre.js mounts and
 //   loads it before main). Each save replaces its file (the progress store, the ad
 //   network's consent record); a change in the folder's files is the cue to write it back.
@@ -190,24 +190,14 @@ EM_BOOL OnOrientation(int, const EmscriptenOrientationChangeEvent*, void*) {
     return EM_FALSE;
 }
 
-// A new view (renderer, meshes, font) over the same session, for a context that came back.
-// The pause state carries over: the old view gives back the time scale it holds first.
-bool RebuildView() {
+// A context that came back has none of the old one's GPU objects: the view lets go of them
+// and its next frame builds them again (renderer, meshes, font atlas) from the scene, so the
+// race and its pause state go on untouched.
+void RebuildGpuObjects() {
     WebGame& g = *g_game;
-    const bool focused = g.view->Focused(), stats = g.view->StatsVisible();
-    g.view->SetFocused(true);
-    g.view.reset();
-    g.view = std::make_unique<GameView>(*g.context, *g.session, g.services.Ads());
-    std::string error;
-    if (!g.view->Create(error)) {
-        Log::Error("web: the graphics context came back but the renderer could not be rebuilt: " + error);
-        return false;
-    }
-    g.view->SetFocused(focused);
-    g.view->SetStatsVisible(stats);
+    g.view->ReleaseGpuObjects();
     g.fitDirty = true;
     ++g.viewsRebuilt;
-    return true;
 }
 
 // The data folder's identity: every file's name, inode, size and time. Saves replace their
@@ -249,7 +239,7 @@ void Frame() {
     const double seconds = (now - g.lastMs) / 1000.0;
     g.lastMs = now;
     if (g.context->TakeRestored()) {
-        RebuildView();
+        RebuildGpuObjects();
         g.quality.Restart();
     }
     const bool live = !g.context->IsLost();
