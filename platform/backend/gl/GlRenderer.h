@@ -84,6 +84,9 @@ public:
     const FrameStats& EndUi(int width, int height);
     const FrameStats& LastFrameStats() const { return last_; }
     int FrameWidth() const { return width_; }
+    // On: every pass is finished and timed into FrameStats::passMs (the render bench's
+    // breakdown; it stalls the pipeline, so leave it off in the game).
+    bool timePasses = false;
     int FrameHeight() const { return height_; }
 
 private:
@@ -110,6 +113,9 @@ private:
     int culled_ = 0;    // meshes dropped this frame
     FrameStats last_;
     int width_ = 0, height_ = 0;
+    double passStart_ = 0;   // while timing passes: when the running pass began (seconds)
+    float clearMs_ = 0;
+    void EndPass(FrameStats::Pass pass);
 };
 
 }  // namespace swell::gl
