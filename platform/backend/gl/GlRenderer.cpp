@@ -102,7 +102,15 @@ void GlRenderer::BeginFrame(int width, int height, const FrameView& view) {
         glFinish();
         passStart_ = NowSeconds();
     }
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Stencil with depth: the two share a buffer, and clearing one alone keeps the other's
+    // bits (a read and write of every pixel on a software rasteriser, not a plain fill).
+    // Colour only where the sky will not cover it: the sky fills every pixel nothing was
+    // drawn on. Tile-based GPUs (GL ES: phones, the web) clear for free and pay for a
+    // frame that starts from the last one's colours, so they clear it anyway.
+    const bool skyCoversFrame = created_ && !sky_.keys.empty() && !def_.gles;
+    glStencilMask(0xFF);
+    glClearStencil(0);
+    glClear((skyCoversFrame ? 0 : GL_COLOR_BUFFER_BIT) | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     if (timePasses) EndPass(FrameStats::kClear);
 }
 

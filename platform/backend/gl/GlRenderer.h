@@ -58,9 +58,11 @@ public:
     void DestroyMesh(MeshId id);
     bool IsValid(MeshId id) const { return Resolve(id) != nullptr; }
 
-    // Starts collecting a frame drawn over `width` x `height` pixels; clears colour and depth.
+    // Starts collecting a frame drawn over `width` x `height` pixels; clears depth, and
+    // colour unless the sky will cover every pixel (desktop GL with a sky set).
     void BeginFrame(int width, int height, const FrameView& view);
-    void SetSky(const SkyGradient& sky) { sky_ = sky; }   // kept across frames; empty: none
+    // Kept across frames; empty: none. Set it before BeginFrame.
+    void SetSky(const SkyGradient& sky) { sky_ = sky; }
     // Draws part `part` of the mesh (see Mesh::subMeshes); a part it does not have draws nothing.
     void DrawMesh(MeshId id, const Matrix4x4& model, const ToonMaterial& material, size_t part = 0);
     // Distance of the mesh's farthest vertex from its origin; 0 for no mesh.
