@@ -72,7 +72,6 @@ KNOWN_STATICS = {
     'platform/backend/gl/EglOffscreenContext.cpp': ['g_openContexts'],
     'platform/core/FileIO.cpp': ['counter'],
     'platform/core/Log.cpp': ['g_stderrSink', 'g_stderrLevel', 'sinks'],
-    'platform/core/Routine.cpp': ['g_free'],
     'platform/device/AppFocus.h': ['OnFocusChanged', 'focused_'],
     'platform/device/Application.h': ['recordOnly', 'urlOpener', 'targetFrameRate_', 'vSyncCount_',
                                       'override_', 'lastOpened_'],
