@@ -104,6 +104,10 @@ void GameView::SetRenderScale(float scale) {
     if (scene_) scene_->renderScale = std::clamp(scale, 0.25f, 1.0f);
 }
 
+void GameView::ReleaseGpuObjects() {
+    if (scene_) scene_->ReleaseGpuObjects();
+}
+
 void GameView::SetStatsVisible(bool on) {
     if (scene_) scene_->showStats = on;
 }

@@ -9,10 +9,11 @@
 // end_allocs_per_level from the crossing frame on (finish effects, the beach, the outcome);
 // reload_allocs_per_level over the end panel and the scene reload that follows (not timed).
 // Sound plays on the null audio backend; voices_per_level counts the voices it started.
-// --trace_allocs: also prints where the counted allocations come from (the busiest call
+// --trace_allocs[=N]: also prints where the counted allocations come from (the busiest call
 // stacks of the race frames, the level ends and the reloads); timings are then meaningless.
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,7 @@ namespace {
 
 constexpr float kWarmUpSeconds = 1.0f;
 bool g_traceAllocations = false;
+int g_traceTop = 12;   // stacks printed per table
 enum TraceTable { kRaceTable, kEndTable, kReloadTable };
 void TraceInto(int table) {
     if (g_traceAllocations) bench::TraceInto(table);
@@ -121,8 +123,9 @@ BENCHMARK(BM_LevelFrame)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
-        if (std::string_view(argv[i]) == "--trace_allocs") {
+        if (std::string_view(argv[i]).substr(0, 14) == "--trace_allocs") {
             g_traceAllocations = true;
+            if (std::string_view(argv[i]).substr(0, 15) == "--trace_allocs=") g_traceTop = std::max(1, std::atoi(argv[i] + 15));
             std::copy(argv + i + 1, argv + argc, argv + i);
             --argc;
             break;
@@ -132,9 +135,9 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     if (g_traceAllocations) {
-        bench::PrintTopSites(kRaceTable, "race frames after the first second (the crossing frame included)");
-        bench::PrintTopSites(kEndTable, "level ends (after the crossing frame)");
-        bench::PrintTopSites(kReloadTable, "reloads (end panel tap and the next level's build)", 40, 8);
+        bench::PrintTopSites(kRaceTable, "race frames after the first second (the crossing frame included)", g_traceTop);
+        bench::PrintTopSites(kEndTable, "level ends (after the crossing frame)", g_traceTop);
+        bench::PrintTopSites(kReloadTable, "reloads (end panel tap and the next level's build)", g_traceTop, 12);
     }
     return 0;
 }

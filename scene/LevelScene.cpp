@@ -41,6 +41,7 @@
 #include "scene/WaveLook.h"
 #include "sound/GameSound.h"
 #include "themes/ThemeInstaller.h"
+#include "themes/ThemeAssetsCache.h"
 
 namespace swell {
 
@@ -79,7 +80,9 @@ public:
         // Tricks, side waves, scenery and hazards, the opponent's tint and the level end.
         BuildCourse(scene_, themes_);
         // Last: every themed object has its final name, parent and renderer now.
-        InstallThemes(scene_, AssetDirectory(), themes_);
+        // The theme files are parsed once and kept while they stay as they were.
+        static ThemeAssetsCache themeAssets;
+        InstallThemes(scene_, themeAssets.Load(AssetDirectory()), themes_);
     }
 
 private:

@@ -44,7 +44,7 @@ void OnClick(Button& button, LevelController& lc, void (LevelController::*action
 }
 
 // A rounded box in `node`'s rect grown by `grow` on every side and moved by `offset`, with
-// corners of `radius`: two crossed bands and four discs (the "rounded" sprite rounds by a
+// corners of `radius`: two crossed bands and four discs (the UiArt::Rounded sprite rounds by a
 // share of the height, too much for a card). Opaque colours only: the parts overlap.
 void AddRoundedBox(Scene& scene, GameObject& node, const std::string& name, Color color, float radius,
                    float grow = 0, Vector2 offset = {}) {

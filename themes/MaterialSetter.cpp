@@ -10,7 +10,7 @@
 namespace swell::MatEditor {
 
 void MaterialSetter::GatherRenderers() {
-    std::vector<Renderer*> found;
+    ObjectVector<Renderer*> found;   // object memory: no system allocation per setter
     gameObject().GetComponents(found);
     allRenderers.assign(found.begin(), found.end());
 }

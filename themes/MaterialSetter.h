@@ -31,7 +31,7 @@ class MaterialSetter final : public Behaviour<MaterialSetter> {
 public:
     int index = -1;   // registry position; -1: not registered. DO NOT CHANGE IT MANNUALY
     InitializeMode _InitializeMode = InitializeMode::Awake;
-    std::vector<Ref<Renderer>> allRenderers;   // this object's renderers, captured at registration
+    ObjectVector<Ref<Renderer>> allRenderers;  // this object's renderers, captured at registration (object memory)
     std::string lable;                         // the key, captured at registration
 
     const std::string& Lable() const { return lable; }

@@ -80,10 +80,11 @@ bool ReadMaterialList(const Json& j, const std::string& where, MatEditor::Materi
 }
 
 template <class Parse>
-void LoadOne(const std::string& path, Parse parse) {
+bool LoadOne(const std::string& path, Parse parse) {
     std::string text, error;
-    if (!MatEditor::ReadTextFile(path, text, error) || !parse(text, error))
-        Log::Error("themes: cannot load " + (error.rfind(path, 0) == 0 ? error : path + ": " + error));
+    if (MatEditor::ReadTextFile(path, text, error) && parse(text, error)) return true;
+    Log::Error("themes: cannot load " + (error.rfind(path, 0) == 0 ? error : path + ": " + error));
+    return false;
 }
 
 }  // namespace
@@ -156,18 +157,20 @@ bool ParseUmbrellaPaints(const std::string& text, std::vector<MaterialPtr>& out,
     return true;
 }
 
-ThemeAssets LoadThemeAssets(const std::string& assetsDir) {
+ThemeAssets LoadThemeAssets(const std::string& assetsDir, bool* complete) {
     ThemeAssets a;
     std::string error;
     a.registry = MatEditor::LoadMaterialInstallerData(MaterialRegistryPath(assetsDir), error);
     if (!a.registry) Log::Error("themes: cannot load " + error + " (the scene keeps its authored materials)");
     const std::string dir = assetsDir + "/themes/";
-    LoadOne(dir + "PatternLooks.json", [&](const std::string& text, std::string& e) {
+    bool all = a.registry != nullptr;
+    all &= LoadOne(dir + "PatternLooks.json", [&](const std::string& text, std::string& e) {
         a.looks = ParsePatternLooks(text, e);
         return a.looks != nullptr;
     });
-    LoadOne(dir + "TurtelPaint.json", [&](const std::string& text, std::string& e) { return ParseTurtlePaints(text, a.turtlePaints, e); });
-    LoadOne(dir + "UmbrellaPaints.json", [&](const std::string& text, std::string& e) { return ParseUmbrellaPaints(text, a.umbrellaPaints, e); });
+    all &= LoadOne(dir + "TurtelPaint.json", [&](const std::string& text, std::string& e) { return ParseTurtlePaints(text, a.turtlePaints, e); });
+    all &= LoadOne(dir + "UmbrellaPaints.json", [&](const std::string& text, std::string& e) { return ParseUmbrellaPaints(text, a.umbrellaPaints, e); });
+    if (complete) *complete = all;
     return a;
 }
 

@@ -47,6 +47,7 @@ std::shared_ptr<const PatternLooks> ParsePatternLooks(const std::string& text, s
 bool ParseTurtlePaints(const std::string& text, std::vector<std::shared_ptr<const TurtlePaint>>& out, std::string& error);
 bool ParseUmbrellaPaints(const std::string& text, std::vector<MaterialPtr>& out, std::string& error);
 // Loads every theme asset; each failure is logged as an error line naming the file.
-ThemeAssets LoadThemeAssets(const std::string& assetsDir);
+// `complete`, when given, tells whether every file loaded.
+ThemeAssets LoadThemeAssets(const std::string& assetsDir, bool* complete = nullptr);
 
 }  // namespace swell

@@ -42,8 +42,8 @@ public:
             if (auto* t = dynamic_cast<T*>(c.get()); t) return t;
         return nullptr;
     }
-    template <class T>
-    void GetComponents(std::vector<T*>& out) const {
+    template <class T, class Alloc>
+    void GetComponents(std::vector<T*, Alloc>& out) const {
         for (auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get()); t) out.push_back(t);
     }
@@ -56,8 +56,8 @@ public:
             if (T* t = c->gameObject().GetComponentInChildren<T>(includeInactive)) return t;
         return nullptr;
     }
-    template <class T>
-    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+    template <class T, class Alloc>
+    void GetComponentsInChildren(std::vector<T*, Alloc>& out, bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy_ && !template_) return;
         GetComponents(out);
         for (Transform* c : transform.children()) c->gameObject().GetComponentsInChildren(out, includeInactive);
