@@ -77,6 +77,57 @@ struct ObjectRegistryState {
     size_t live = 0;
 };
 
+// --- Per-game state slots (the game's statics and a few engine layers' records) ------------
+// One value of each type per context, made with its defaults on first use and destroyed with
+// the context. A new runtime's context starts from copies of the slots of the context current
+// when it is built (as it starts from that seed), so state set up before building a game
+// carries into it, and two games never share one. Read them through ContextState<T>() and
+// ContextValue (platform/core/ContextValue.h). Types must be copyable (an Event copies empty).
+class ContextSlots {
+public:
+    ContextSlots() = default;
+    ~ContextSlots();
+    ContextSlots(const ContextSlots&) = delete;
+    ContextSlots& operator=(const ContextSlots&) = delete;
+
+    template <class T>
+    T& Get() {
+        const size_t i = IndexOf<T>();
+        if (i < slots_.size() && slots_[i].value) return *static_cast<T*>(slots_[i].value);
+        return *static_cast<T*>(Make(i, &TypeOps<T>::kOps, nullptr));
+    }
+    // Every slot replaced by a copy of `from`'s; slots `from` never made are dropped.
+    void CopyFrom(const ContextSlots& from);
+
+private:
+    struct Ops {
+        void* (*make)(const void* from);   // a copy of `from`, or a default value for nullptr
+        void (*destroy)(void*);
+    };
+    template <class T>
+    struct TypeOps {
+        static void* Make(const void* from) { return from ? new T(*static_cast<const T*>(from)) : new T(); }
+        static void Destroy(void* p) { delete static_cast<T*>(p); }
+        static constexpr Ops kOps{&Make, &Destroy};
+    };
+    struct Slot {
+        void* value = nullptr;
+        const Ops* ops = nullptr;
+    };
+    // 0, 1, 2, ...: one index per type, the same in every context of the process.
+    template <class T>
+    static size_t IndexOf() {
+        static const size_t index = nextIndex_++;
+        return index;
+    }
+    void* Make(size_t index, const Ops* ops, const void* from);
+    void Clear();
+
+    std::vector<Slot> slots_;
+    static inline size_t nextIndex_ = 0;
+};
+// --- end of the per-game state slots ---------------------------------------------------------
+
 class EngineContext {
 public:
     EngineContext();
@@ -102,6 +153,7 @@ public:
     TriggerWorld* triggers = nullptr;          // its trigger detection
     RefRemapScope* refRemap = nullptr;         // the copy being made by Instantiate, if any
     uint64_t lastTriggerPass = 0;              // bounds-cache passes, never reused in the context
+    ContextSlots slots;                        // per-game state (see ContextSlots)
 
 private:
     static inline EngineContext* current_ = nullptr;   // constant-initialised: valid before any static runs
