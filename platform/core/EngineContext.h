@@ -12,6 +12,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <vector>
 
 #include "platform/math/Color.h"
@@ -83,9 +84,11 @@ struct ObjectRegistryState {
 // when it is built (as it starts from that seed), so state set up before building a game
 // carries into it, and two games never share one. Read them through ContextState<T>() and
 // ContextValue (platform/core/ContextValue.h). Types must be copyable (an Event copies empty).
+// Values are made in room the context holds (kRoomBytes), so a first use in the middle of a
+// race allocates nothing; only a value that does not fit goes to the heap.
 class ContextSlots {
 public:
-    ContextSlots() = default;
+    ContextSlots();
     ~ContextSlots();
     ContextSlots(const ContextSlots&) = delete;
     ContextSlots& operator=(const ContextSlots&) = delete;
@@ -99,20 +102,28 @@ public:
     // Every slot replaced by a copy of `from`'s; slots `from` never made are dropped.
     void CopyFrom(const ContextSlots& from);
 
+    static constexpr size_t kRoomBytes = 4096;   // the shipped game's slots take under half
+    static constexpr size_t kSlotTypes = 64;     // room in the index; more types grow it
+
 private:
     struct Ops {
-        void* (*make)(const void* from);   // a copy of `from`, or a default value for nullptr
+        size_t size, align;
+        void (*make)(void* at, const void* from);   // a copy of `from`, or a default value for nullptr
         void (*destroy)(void*);
     };
     template <class T>
     struct TypeOps {
-        static void* Make(const void* from) { return from ? new T(*static_cast<const T*>(from)) : new T(); }
-        static void Destroy(void* p) { delete static_cast<T*>(p); }
-        static constexpr Ops kOps{&Make, &Destroy};
+        static void Make(void* at, const void* from) {
+            if (from) new (at) T(*static_cast<const T*>(from));
+            else new (at) T();
+        }
+        static void Destroy(void* p) { static_cast<T*>(p)->~T(); }
+        static constexpr Ops kOps{sizeof(T), alignof(T), &Make, &Destroy};
     };
     struct Slot {
         void* value = nullptr;
         const Ops* ops = nullptr;
+        bool onHeap = false;
     };
     // 0, 1, 2, ...: one index per type, the same in every context of the process.
     template <class T>
@@ -124,6 +135,8 @@ private:
     void Clear();
 
     std::vector<Slot> slots_;
+    size_t used_ = 0;   // bytes of room_ handed out
+    alignas(std::max_align_t) unsigned char room_[kRoomBytes];
     static inline size_t nextIndex_ = 0;
 };
 // --- end of the per-game state slots ---------------------------------------------------------

@@ -230,6 +230,35 @@ Played PlayAlone(uint64_t seed, int levels) {
     return Take(g);
 }
 
+TEST(GamesInOneProcess, AGameStartsFromTheStateItWasBuiltUnderAndNeverWritesItBack) {
+    EngineContext::MakeCurrent(nullptr);
+    KeyValueStore store;
+    store.SetInt("Level", 4);
+    Store::Use(&store);
+    LevelController::WatchInterseitial = true;
+    int outsideCounts = 0;
+    const Subscription sub = LevelController::OnLevelStartedHandler.Add([&] { ++outsideCounts; });
+    {
+        GameSession session;
+        EXPECT_TRUE(LevelController::WatchInterseitial) << "a flag set before the game was built";
+        EXPECT_EQ(GameStats::CurrentLvl(), 4) << "the store in use before the game was built";
+        EXPECT_TRUE(LevelController::OnLevelStartedHandler.Empty()) << "a subscription outside the game";
+        ASSERT_TRUE(session.WaitForLevel());
+        LevelController::isFirstStart = false;
+        GameStats::SetCoins(30);
+    }
+    EXPECT_EQ(&EngineContext::Current(), &EngineContext::ProcessDefault());
+    EXPECT_TRUE(LevelController::isFirstStart) << "the game's own flag stayed in the game";
+    EXPECT_FALSE(LevelController::_self) << "the game's controller reference stayed in the game";
+    EXPECT_EQ(store.GetInt("Coins"), 30) << "the game wrote its progress to the store it was given";
+    LevelController::OnLevelStartedHandler.Raise();
+    EXPECT_EQ(outsideCounts, 1);
+    LevelController::OnLevelStartedHandler.Remove(sub);
+    LevelController::ResetForTests();
+    GameStats::ResetForTests();
+    Store::Use(nullptr);
+}
+
 constexpr int kLevels = 3;   // two level ends with their reloads, and a third level
 
 TEST(GamesInOneProcess, TwoGamesSteppedSideBySideEachPlayAsAlone) {
