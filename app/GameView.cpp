@@ -10,8 +10,14 @@
 #include "platform/device/Screen.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Canvas.h"
+#include "scene/art/UiArt.h"
 
 namespace swell {
+namespace {
+// The ad overlay's icons, from the game's pictures.
+constexpr gl::AdOverlayIcons kAdOverlayIcons{
+    .video = UiArt::AdVideo, .disc = UiArt::Circle, .cross = UiArt::Cross, .ring = UiArt::Ring};
+}  // namespace
 
 GameView::GameView(gl::GlContext& context, GameSession& session, LocalAdNetwork* ads)
     : context_(context), session_(session), ads_(ads) {}
@@ -23,13 +29,14 @@ GameView::~GameView() {
 
 bool GameView::Create(std::string& error) {
     renderer_ = std::make_unique<gl::GlRenderer>();
+    renderer_->Ui().SetSprites(&session_.sprites);   // before Create, which bakes their shapes
     if (!renderer_->Create({.gles = context_.IsGles()}, error)) return false;
     scene_ = std::make_unique<gl::GlSceneRenderer>(session_.runtime.scene, *renderer_, context_);
     if (ads_) {
         LocalAdNetwork* ads = ads_;
         scene_->drawOverlay = [ads](gl::UiBatch& ui, int w, int h) {
             gl::DrawAdBanner(ui, ads->Banner(), w, h);
-            gl::DrawAdOverlay(ui, ads->Overlay(), w, h);
+            gl::DrawAdOverlay(ui, ads->Overlay(), w, h, kAdOverlayIcons);
         };
     }
     Resize(context_.Width(), context_.Height());
@@ -95,6 +102,10 @@ void GameView::SetDrawing(bool on) {
 
 void GameView::SetRenderScale(float scale) {
     if (scene_) scene_->renderScale = std::clamp(scale, 0.25f, 1.0f);
+}
+
+void GameView::ReleaseGpuObjects() {
+    if (scene_) scene_->ReleaseGpuObjects();
 }
 
 void GameView::SetStatsVisible(bool on) {

@@ -49,6 +49,9 @@ public:
     // Off: frames step without drawing (a screenshot plays up to the frame it keeps).
     void SetDrawing(bool on);
     void SetStatsVisible(bool on);
+    // Lets go of every GPU object (a lost context came back: they died with the old one);
+    // the next drawn frame builds them again from the scene.
+    void ReleaseGpuObjects();
     // Share of the target's pixels the world is drawn at (0.25..1; the UI stays sharp).
     void SetRenderScale(float scale);
     bool StatsVisible() const;

@@ -14,6 +14,7 @@
 #include "race/GameStats.h"
 #include "race/LevelController.h"
 #include "scene/LevelScene.h"
+#include "scene/art/UiArt.h"
 
 namespace swell {
 
@@ -29,6 +30,7 @@ constexpr float kPanelPauseSeconds = 0.8f;
 
 GameSession::GameSession(float frameSeconds) : loop(runtime, frameSeconds) {
     RegisterLevelScene(runtime.scene);
+    RegisterUiArt(sprites);
     runtime.scene.LoadScene(kLevelSceneBuildIndex);
 }
 

@@ -11,6 +11,7 @@
 #include "app/SurferBot.h"
 #include "platform/backend/Runtime.h"
 #include "platform/backend/headless/HeadlessLoop.h"
+#include "platform/ui/SpriteRegistry.h"
 
 namespace swell {
 
@@ -26,11 +27,13 @@ struct LevelResult {
 
 class GameSession {
 public:
-    // Registers the level scene and loads it; the first Step builds it.
+    // Registers the level scene and the game's UI pictures and loads the scene; the first
+    // Step builds it.
     explicit GameSession(float frameSeconds = 1.0f / 60.0f);
 
     Runtime runtime;
     HeadlessLoop loop;
+    SpriteRegistry sprites;   // the game's UI pictures, for a front end that draws them
 
     // Steps until the level scene is up and its controller has had its first frame.
     bool WaitForLevel(float maxSeconds = 5);

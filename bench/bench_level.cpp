@@ -9,9 +9,13 @@
 // end_allocs_per_level from the crossing frame on (finish effects, the beach, the outcome);
 // reload_allocs_per_level over the end panel and the scene reload that follows (not timed).
 // Sound plays on the null audio backend; voices_per_level counts the voices it started.
+// --trace_allocs[=N]: also prints where the counted allocations come from (the busiest call
+// stacks of the race frames, the level ends and the reloads); timings are then meaningless.
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -32,6 +36,12 @@ using namespace swell;
 namespace {
 
 constexpr float kWarmUpSeconds = 1.0f;
+bool g_traceAllocations = false;
+int g_traceTop = 12;   // stacks printed per table
+enum TraceTable { kRaceTable, kEndTable, kReloadTable };
+void TraceInto(int table) {
+    if (g_traceAllocations) bench::TraceInto(table);
+}
 
 void BM_LevelFrame(benchmark::State& state) {
     KeyValueStore store;   // in memory: a level end saves without touching the disk
@@ -61,11 +71,13 @@ void BM_LevelFrame(benchmark::State& state) {
         while (lc && !lc->outcomeApplied() && Time::Now() - start < 240) {
             session.loop.SetPointer(bot.Decide(session.loop.frameSeconds));
             const bool racing = !lc->gameOver;   // this frame may be the crossing: it counts as the end
+            if (Time::Now() - start > kWarmUpSeconds) TraceInto(racing ? kRaceTable : kEndTable);
             const long long before = bench::Allocations();
             const auto t0 = std::chrono::steady_clock::now();
             session.loop.Step();
             const auto t1 = std::chrono::steady_clock::now();
             const long long made = bench::Allocations() - before;
+            TraceInto(-1);
             frameNs.push_back(double(std::chrono::duration_cast<std::chrono::nanoseconds>(t1 - t0).count()));
             ++levelFrames;
             if (Time::Now() - start > kWarmUpSeconds) {
@@ -82,11 +94,13 @@ void BM_LevelFrame(benchmark::State& state) {
             }
         }
         state.PauseTiming();
+        TraceInto(kReloadTable);
         const long long beforeReload = bench::Allocations();
         session.loop.SetPointer(false);   // the thumb lifts, as after a race, so the panel takes the tap
         session.loop.Step();
         if (!session.Continue()) state.SkipWithError("the next level did not come up");
         reloadAllocations += bench::Allocations() - beforeReload;
+        TraceInto(-1);
         state.ResumeTiming();
     }
     std::sort(frameNs.begin(), frameNs.end());
@@ -107,4 +121,23 @@ BENCHMARK(BM_LevelFrame)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::string_view(argv[i]).substr(0, 14) == "--trace_allocs") {
+            g_traceAllocations = true;
+            if (std::string_view(argv[i]).substr(0, 15) == "--trace_allocs=") g_traceTop = std::max(1, std::atoi(argv[i] + 15));
+            std::copy(argv + i + 1, argv + argc, argv + i);
+            --argc;
+            break;
+        }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (g_traceAllocations) {
+        bench::PrintTopSites(kRaceTable, "race frames after the first second (the crossing frame included)", g_traceTop);
+        bench::PrintTopSites(kEndTable, "level ends (after the crossing frame)", g_traceTop);
+        bench::PrintTopSites(kReloadTable, "reloads (end panel tap and the next level's build)", g_traceTop, 12);
+    }
+    return 0;
+}

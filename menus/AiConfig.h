@@ -1,6 +1,7 @@
 // Names and country flags for the computer racers' name tags (assets/ai_config.json):
 //   { "namesAi": ["Kai", ...], "flagCountry": ["flag_br", ...] }
-// Flags are sprite names. A missing or malformed file, or a field that is not a list of 1 to
+// The scene builder turns a flag's name into its picture (scene/art/FlagArt.h; a name without
+// one is a grey flag). A missing or malformed file, or a field that is not a list of 1 to
 // 1000 names of 1 to 64 characters, is one error line naming the file and the field; that field
 // keeps its built-in list, so a tag always has a name and a flag to draw.
 #pragma once

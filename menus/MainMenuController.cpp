@@ -54,7 +54,7 @@ void Report(const char* name) {
 
 // The look and mode rule shared by both buttons.
 void ChooseLook(int price, bool& adsMode, const std::vector<Ref<GameObject>>& looks,
-                const std::vector<std::string>& sprites, const Ref<Image>& icon) {
+                const std::vector<SpriteId>& sprites, const Ref<Image>& icon) {
     if (MainMenuController::watchRewarded) {
         ShowLook(looks, 0);
         if (Image* img = icon.Get(); img && !sprites.empty()) img->sprite = sprites[0];

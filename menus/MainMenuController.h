@@ -19,6 +19,7 @@
 #include "platform/core/Event.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
+#include "platform/ui/SpriteId.h"
 #include "race/LevelController.h"
 
 namespace swell {
@@ -37,8 +38,8 @@ public:
     Ref<Text> SpeedUpLevel;                // "Lv." + (SpeedLevel + 1)
     Ref<Text> JumpUpCost;
     Ref<Text> JumpUpLevel;
-    std::vector<std::string> spriteSpeed;  // element 0 goes on imgSpeed after an ad-paid upgrade
-    std::vector<std::string> spriteJump;
+    std::vector<SpriteId> spriteSpeed;     // element 0 goes on imgSpeed after an ad-paid upgrade
+    std::vector<SpriteId> spriteJump;
     Ref<Image> imgSpeed;                   // the Speed button's icon
     Ref<Image> imgJump;
     std::vector<Ref<GameObject>> upgradeSpeed;   // [0] coin look, [1] advertisement look

@@ -1,5 +1,6 @@
 #include "monetization/TelemetryManager.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/core/GameObject.h"
@@ -57,13 +58,29 @@ void TelemetryManager::OnCreate() {
         return;
     }
     instance = this;
+    // Split every entry now, and make room for the largest event's fields: reporting then
+    // allocates nothing on our side.
+    size_t most = 0;
+    for (size_t i = 0; i < eventNames.size(); ++i) most = std::max(most, ParameterNames(i).size());
+    fields_.reserve(most);
 }
 
 void TelemetryManager::SendEvent(std::string_view name, const std::vector<EventValue>& parameters) {
     SendEvent(name, false, parameters);
 }
 
-void TelemetryManager::SendEvent(std::string_view name, bool force, const std::vector<EventValue>& parameters) {
+const std::vector<std::string>& TelemetryManager::ParameterNames(size_t index) {
+    if (split_.size() < eventNames.size()) split_.resize(eventNames.size());
+    const std::string_view entry = index < eventParameters.size() ? std::string_view(eventParameters[index]) : std::string_view();
+    SplitEntry& s = split_[index];
+    if (s.names.empty() || s.entry != entry) {   // an empty split is cheap to redo
+        s.entry = entry;
+        s.names = SplitParameters(entry);
+    }
+    return s.names;
+}
+
+void TelemetryManager::Send(std::string_view name, bool force, const EventValue* parameters, size_t count) {
     size_t index = eventNames.size();
     for (size_t i = 0; i < eventNames.size(); ++i)
         if (eventNames[i] == name) {
@@ -74,17 +91,17 @@ void TelemetryManager::SendEvent(std::string_view name, bool force, const std::v
         Log::Error("TelemetryManager: Event with name '" + std::string(name) + "' dont exists", &gameObject());
         return;
     }
-    std::vector<std::string> names =
-        SplitParameters(index < eventParameters.size() ? std::string_view(eventParameters[index]) : std::string_view());
-    if (names.size() != parameters.size()) {
+    const std::vector<std::string>& names = ParameterNames(index);
+    if (names.size() != count) {
         // The count is the number of parameters the event declares.
         Log::Error("TelemetryManager: Event with name '" + std::string(name) + "' dont have " +
                        std::to_string(names.size()) + " parameters",
                    &gameObject());
         return;
     }
-    EventFields fields;
-    fields.reserve(names.size());
+    if (!sdk_ && !debug) return;   // nobody reads the fields
+    EventFields& fields = fields_;
+    fields.clear();
     for (size_t k = 0; k < names.size(); ++k) fields.emplace_back(names[k], parameters[k]);
     if (sdk_) sdk_->ReportEvent(name, fields);
     if (debug) {

@@ -6,6 +6,7 @@
 // by a reloaded scene destroys its own object. The SDK behind it is process-wide (`UseSdk`);
 // without one, events go nowhere.
 #pragma once
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,7 +33,13 @@ public:
     std::vector<std::string> eventParameters; // entry i: parameter names of eventNames[i], space separated
 
     void SendEvent(std::string_view name, const std::vector<EventValue>& parameters);
-    void SendEvent(std::string_view name, bool force, const std::vector<EventValue>& parameters);
+    void SendEvent(std::string_view name, bool force, const std::vector<EventValue>& parameters) {
+        Send(name, force, parameters.data(), parameters.size());
+    }
+    // Values written in place ({level}): nothing is allocated to pass them.
+    void SendEvent(std::string_view name, bool force, std::initializer_list<EventValue> parameters) {
+        Send(name, force, parameters.begin(), parameters.size());
+    }
     // True when the device reports a network connection of any kind.
     bool CheckConnection() const;
 
@@ -48,6 +55,13 @@ public:
     static std::vector<std::string> SplitParameters(std::string_view entry);
 
 private:
+    void Send(std::string_view name, bool force, const EventValue* values, size_t count);
+    // The split parameter names of each event, kept from one report to the next (split again
+    // when the authored entry changed); and the fields handed to the SDK, reused.
+    struct SplitEntry { std::string entry; std::vector<std::string> names; };
+    const std::vector<std::string>& ParameterNames(size_t index);
+    std::vector<SplitEntry> split_;
+    EventFields fields_;
     static constexpr ContextValue<&PerGame::sdk_> sdk_{};
 };
 

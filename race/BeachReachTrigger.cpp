@@ -23,18 +23,13 @@ void BeachReachTrigger::OnTriggerEnter(Collider& other) {
     }
     if (isInvoked) return;
     isInvoked = true;
-    // The controller that is `Self` now; the action checks it is still there.
-    Ref<LevelController> level = LevelController::Self();
-    StartRoutine(Invoke(
-        [level] {
-            if (LevelController* lc = level.Get()) lc->InvokeEndGameInstantly();
-        },
-        kEndDelaySeconds));
+    // The controller that is `Self` now; the routine checks it is still there.
+    StartRoutine(EndLevelLater(LevelController::Self(), kEndDelaySeconds));
 }
 
-Routine BeachReachTrigger::Invoke(std::function<void()> action, float delaySeconds) {
+Routine BeachReachTrigger::EndLevelLater(Ref<LevelController> level, float delaySeconds) {
     co_await WaitSeconds{delaySeconds};
-    if (action) action();
+    if (LevelController* lc = level.Get()) lc->InvokeEndGameInstantly();
 }
 
 }  // namespace swell

@@ -6,11 +6,12 @@
 // The one-second wait belongs to this component: if it goes away first, the level ends by
 // the controller's own delay.
 #pragma once
-#include <functional>
-
 #include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 
 namespace swell {
+
+class LevelController;
 
 class BeachReachTrigger final : public Behaviour<BeachReachTrigger> {
 public:
@@ -19,7 +20,8 @@ public:
     void OnTriggerEnter(Collider& other) override;
 
 private:
-    Routine Invoke(std::function<void()> action, float delaySeconds);
+    // Ends the level through `level` (if it is still there) after the delay.
+    Routine EndLevelLater(Ref<LevelController> level, float delaySeconds);
 };
 
 }  // namespace swell

@@ -1,5 +1,7 @@
 #include "race/LevelController.h"
 
+#include <initializer_list>
+
 #include <string>
 
 #include "monetization/AdNetworkManager.h"
@@ -34,7 +36,7 @@ void SetActive(const Ref<GameObject>& obj, bool on) {
     if (obj) obj->SetActive(on);
 }
 
-void Report(std::string_view name, const std::vector<EventValue>& values) {
+void Report(std::string_view name, std::initializer_list<EventValue> values) {
     if (TelemetryManager* t = TelemetryManager::instance.Get()) t->SendEvent(name, false, values);
 }
 

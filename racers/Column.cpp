@@ -1,6 +1,7 @@
 #include "racers/Column.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "content/LevelCreator.h"
 #include "platform/core/GameObject.h"
@@ -14,10 +15,19 @@ constexpr float kSpread = 0.93f;   // raise kept per link away from the raised c
 // parent's world y plus its local y, and moving it in world y is moving it in local y. A
 // strip travelling along x with its racer is such a chain; it spares the column steps the
 // full world transform, which is most of a strip's cost.
+// Compared bit for bit (a -0 in a rotation only sends the column down the general path):
+// the float compares cost a column step more than all the rest of it.
+bool OnlyTranslates(const Transform& p) {
+    static_assert(sizeof(Quaternion) == 16 && sizeof(Vector3) == 12);
+    static constexpr Quaternion kIdentity = Quaternion::Identity();
+    static constexpr Vector3 kOne = Vector3::One();
+    return std::memcmp(&p.localRotation, &kIdentity, sizeof kIdentity) == 0 && std::memcmp(&p.localScale, &kOne, sizeof kOne) == 0;
+}
+
 bool TranslatingAncestors(const Transform& t, float& parentWorldY) {
     float y = 0;
     for (const Transform* p = t.parent(); p; p = p->parent()) {
-        if (!(p->localRotation == Quaternion::Identity()) || !(p->localScale == Vector3::One())) return false;
+        if (!OnlyTranslates(*p)) return false;
         y += p->localPosition.y;
     }
     parentWorldY = y;
@@ -28,7 +38,6 @@ bool TranslatingAncestors(const Transform& t, float& parentWorldY) {
 void Column::OnStart() {
     ColumnY = transform().position().y;
     restLocalY_ = transform().localPosition.y;
-    cacheTr = transform();
 }
 
 void Column::Up(float height) {
@@ -51,8 +60,7 @@ void Column::OnUpdate() {
     bool r = _upped;
     _upped = false;
     _uppedNextFrame = r;
-    Transform* tr = cacheTr.Get();
-    if (!tr) tr = &transform();
+    Transform* tr = &transform();
     float parentY = 0;
     const bool simple = TranslatingAncestors(*tr, parentY);
     const float y = simple ? parentY + tr->localPosition.y : tr->position().y;

@@ -42,7 +42,6 @@ private:
     bool _upped = false;
     bool _uppedNextFrame = false;
     float ColumnY = 0;
-    Ref<Transform> cacheTr;
     float restLocalY_ = 0;   // local y on the first frame
 };
 

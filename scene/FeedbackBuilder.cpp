@@ -57,7 +57,7 @@ void BuildPlayerFeedback(Scene& scene, const PlayerFeedbackParts& p) {
     if (p.coinCounter) flight.target = p.coinCounter->GetComponent<RectTransform>();
     for (int i = 0; i < 8; ++i)
         flight.sprites.push_back(
-            AddUiImage(scene, *p.canvas, "FlyingCoin", At(0, 0, 0, 0, 64, 64), Color::Hex(0xFFB400), "coin")
+            AddUiImage(scene, *p.canvas, "FlyingCoin", At(0, 0, 0, 0, 64, 64), Color::Hex(0xFFB400), UiArt::Coin)
                 .GetComponent<RectTransform>());
 }
 

@@ -168,6 +168,7 @@ private:
         ps.spreadDegrees = 80;
         ps.colorOverLifetimeEnabled = true;
         ps.colorOverLifetime = Gradient{{{Color::Hex(0xFF4D8D), 0.0f}, {Color::Hex(0xFFE14D), 0.5f}, {Color::Hex(0x4DFFC3), 1.0f}}};
+        ps.ReserveParticles();   // it first plays at the finish
         confetti.SetActive(false);
         confetti_ = &confetti;
         themes_.particles.push_back({"Confetti", &ps});

@@ -44,18 +44,18 @@ void OnClick(Button& button, LevelController& lc, void (LevelController::*action
 }
 
 // A rounded box in `node`'s rect grown by `grow` on every side and moved by `offset`, with
-// corners of `radius`: two crossed bands and four discs (the "rounded" sprite rounds by a
+// corners of `radius`: two crossed bands and four discs (the UiArt::Rounded sprite rounds by a
 // share of the height, too much for a card). Opaque colours only: the parts overlap.
 void AddRoundedBox(Scene& scene, GameObject& node, const std::string& name, Color color, float radius,
                    float grow = 0, Vector2 offset = {}) {
     const float g2 = 2 * grow, d = 2 * radius;
-    AddUiImage(scene, node, name, {{0, 0}, {1, 1}, {0.5f, 0.5f}, offset, {g2, g2 - d}}, color, "rect");
-    AddUiImage(scene, node, name, {{0, 0}, {1, 1}, {0.5f, 0.5f}, offset, {g2 - d, g2}}, color, "rect");
+    AddUiImage(scene, node, name, {{0, 0}, {1, 1}, {0.5f, 0.5f}, offset, {g2, g2 - d}}, color, kPlainRect);
+    AddUiImage(scene, node, name, {{0, 0}, {1, 1}, {0.5f, 0.5f}, offset, {g2 - d, g2}}, color, kPlainRect);
     for (int corner = 0; corner < 4; ++corner) {
         const float ax = float(corner % 2), ay = float(corner / 2);
         const float x = (ax > 0 ? -1.0f : 1.0f) * (radius - grow) + offset.x;
         const float y = (ay > 0 ? -1.0f : 1.0f) * (radius - grow) + offset.y;
-        AddUiImage(scene, node, name, At(ax, ay, x, y, d, d), color, "circle");
+        AddUiImage(scene, node, name, At(ax, ay, x, y, d, d), color, UiArt::Circle);
     }
 }
 
@@ -80,23 +80,23 @@ Button& AddRaisedButton(Scene& scene, GameObject& parent, const std::string& nam
 Text& AddBadge(Scene& scene, GameObject& parent, const std::string& name, const std::string& textName, float x,
                Color color, float size) {
     const float ax = x > 0 ? 0.0f : 1.0f;   // x: from the left end when positive, the right end when negative
-    AddUiImage(scene, parent, name + "Rim", At(ax, 0.5f, x, 0, size + 10, size + 10), kInk, "circle");
-    AddUiImage(scene, parent, name, At(ax, 0.5f, x, 0, size, size), color, "circle");
+    AddUiImage(scene, parent, name + "Rim", At(ax, 0.5f, x, 0, size + 10, size + 10), kInk, UiArt::Circle);
+    AddUiImage(scene, parent, name, At(ax, 0.5f, x, 0, size, size), color, UiArt::Circle);
     return AddUiText(scene, parent, textName, At(ax, 0.5f, x, -2, size, size), "1", size * 0.55f);
 }
 
 // A white pointing hand with an ink rim.
 GameObject& AddHand(Scene& scene, GameObject& parent, const UiRect& rect) {
     GameObject& hand = AddUiNode(scene, parent, "Hand", rect);
-    AddUiImage(scene, hand, "Rim", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 3}, {16, 16}}, kInk, "hand");
-    AddUiImage(scene, hand, "Glyph", Stretch(), Color::White(), "hand");
+    AddUiImage(scene, hand, "Rim", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 3}, {16, 16}}, kInk, UiArt::Hand);
+    AddUiImage(scene, hand, "Glyph", Stretch(), Color::White(), UiArt::Hand);
     return hand;
 }
 
 // A coin icon with a count beside it, in a row centred on its node.
 Text& CoinRow(Scene& scene, GameObject& parent, const UiRect& rect, float fontSize, Color color = kInk) {
     GameObject& row = AddUiNode(scene, parent, "CoinRow", rect);
-    AddUiImage(scene, row, "CoinIcon", {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {rect.size.y, rect.size.y}}, kGold, "coin");
+    AddUiImage(scene, row, "CoinIcon", {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {rect.size.y, rect.size.y}}, kGold, UiArt::Coin);
     return AddUiText(scene, row, "Count", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {rect.size.y * 0.5f, 0}, {-rect.size.y, 0}},
                      "0", fontSize, color);
 }
@@ -109,7 +109,7 @@ struct EndPanel {
 };
 EndPanel AddEndPanel(Scene& scene, GameObject& canvas, const std::string& name, const std::string& caption,
                      Color captionColor, float cardHeight, int stars) {
-    GameObject& panel = AddUiImage(scene, canvas, name, Stretch(), kDim, "rect").gameObject();
+    GameObject& panel = AddUiImage(scene, canvas, name, Stretch(), kDim, kPlainRect).gameObject();
     // The card's top stands just under the level caption, so its buttons stay above the bottom
     // third of the screen, where the thumb rests during a race.
     GameObject& card = AddCard(scene, panel, "Card", At(0.5f, 0, 0, 300 + cardHeight * 0.5f, 600, cardHeight), kCream);
@@ -117,8 +117,8 @@ EndPanel AddEndPanel(Scene& scene, GameObject& canvas, const std::string& name, 
     for (int i = 0; i < stars; ++i) {
         const float x = float(i - (stars - 1) / 2) * 120, big = i == stars / 2 ? 1.25f : 1.0f;
         const float size = 86 * big, y = i == stars / 2 ? 56.0f : 70.0f;
-        AddUiImage(scene, card, "StarRim", At(0.5f, 0, x, y + 4, size + 16, size + 16), kInk, "star");
-        AddUiImage(scene, card, "Star", At(0.5f, 0, x, y, size, size), Color::Hex(0xFFD23F), "star");
+        AddUiImage(scene, card, "StarRim", At(0.5f, 0, x, y + 4, size + 16, size + 16), kInk, UiArt::Star);
+        AddUiImage(scene, card, "Star", At(0.5f, 0, x, y, size, size), Color::Hex(0xFFD23F), UiArt::Star);
     }
     AddUiText(scene, card, "Caption", At(0.5f, 0, 0, stars > 0 ? 152.0f : 95.0f, 580, 100), caption, 84, captionColor);
     Text& coins = CoinRow(scene, card, At(0.5f, 0, 0, stars > 0 ? 238.0f : 205.0f, 240, 70), 56, Color::White());
@@ -165,7 +165,7 @@ void BuildLevelUi(Scene& scene, LevelController& lc) {
 
     // The first level's hint over the race: a holding finger with a pulse ring.
     GameObject& riseHint = AddUiNode(scene, canvasObj, "RiseHint", Stretch());
-    Image& ring = AddUiImage(scene, riseHint, "Pulse", At(0.5f, 1, 0, -370, 180, 180), Color(1, 1, 1, 0.8f), "ring");
+    Image& ring = AddUiImage(scene, riseHint, "Pulse", At(0.5f, 1, 0, -370, 180, 180), Color(1, 1, 1, 0.8f), UiArt::Ring);
     AddHand(scene, riseHint, At(0.5f, 1, 14, -350, 150, 150));
     AddUiText(scene, riseHint, "Caption", At(0.5f, 1, 0, -200, 640, 80), "HOLD TO RISE", 64);
     auto& hint = canvasObj.AddComponent<FirstLevelHint>();

@@ -23,6 +23,7 @@
 #include "scene/LevelAssets.h"
 #include "scene/SceneKit.h"
 #include "scene/SettingsMenus.h"
+#include "scene/art/FlagArt.h"
 
 namespace swell {
 
@@ -40,7 +41,7 @@ struct IconRow {
     Text* label;
 };
 IconRow AddIconRow(Scene& scene, GameObject& parent, const std::string& name, const UiRect& rect,
-                   const std::string& sprite, Color iconColor, const std::string& text, float fontSize,
+                   SpriteId sprite, Color iconColor, const std::string& text, float fontSize,
                    Color textColor) {
     GameObject& row = AddUiNode(scene, parent, name, rect);
     const float h = rect.size.y;
@@ -60,11 +61,11 @@ struct UpgradeButton {
     GameObject* adLook;
 };
 UpgradeButton AddUpgradeButton(Scene& scene, GameObject& card, const std::string& name, float x,
-                               const std::string& caption, const std::string& iconSprite, Color color) {
+                               const std::string& caption, SpriteId iconSprite, Color color) {
     GameObject& root = AddUiNode(scene, card, name, At(0.5f, 0, x, 165, 290, 300), true);
     auto& bg = root.AddComponent<Image>();
     bg.color = color;
-    bg.sprite = "rounded";
+    bg.sprite = UiArt::Rounded;
     AddUiText(scene, root, "Caption", At(0.5f, 0, 0, 36, 260, 50), caption, 42);
     Image& icon = AddUiImage(scene, root, "Icon", At(0.5f, 0, -92, 96, 64, 64), Color::White(), iconSprite);
     // What it does and what the next level gives, beside the icon.
@@ -75,9 +76,9 @@ UpgradeButton AddUpgradeButton(Scene& scene, GameObject& card, const std::string
     Text& level = AddUiText(scene, root, "Level", At(0.5f, 0, 0, 180, 260, 44), "Lv.1", 36);
     // The price plate: exactly one of the two looks is shown.
     GameObject& plate = AddUiImage(scene, root, "Plate", At(0.5f, 0, 0, 254, 250, 64), kCard).gameObject();
-    IconRow coin = AddIconRow(scene, plate, "CoinLook", At(0.5f, 0.5f, 0, 0, 170, 48), "coin", Color::White(), "0",
+    IconRow coin = AddIconRow(scene, plate, "CoinLook", At(0.5f, 0.5f, 0, 0, 170, 48), UiArt::Coin, Color::White(), "0",
                               40, kInk);
-    IconRow ad = AddIconRow(scene, plate, "AdLook", At(0.5f, 0.5f, 0, 0, 170, 48), "ad", kAd, "FREE", 40, kAd);
+    IconRow ad = AddIconRow(scene, plate, "AdLook", At(0.5f, 0.5f, 0, 0, 170, 48), UiArt::AdVideo, kAd, "FREE", 40, kAd);
     ad.row->SetActive(false);
     return {&root.AddComponent<Button>(), &icon, &level, coin.label, coin.row, ad.row};
 }
@@ -86,11 +87,11 @@ UpgradeButton AddUpgradeButton(Scene& scene, GameObject& card, const std::string
 
 Text& AddPurseWidget(Scene& scene, GameObject& parent) {
     // A gold-rimmed card with a stack of coins: not the race's single-coin counter.
-    GameObject& purse = AddUiImage(scene, parent, "Purse", At(1, 0, -118, 160, 204, 72), kGold, "rounded").gameObject();
-    AddUiImage(scene, purse, "Face", At(0.5f, 0.5f, 0, 0, 192, 60), Color::White(), "rounded");
+    GameObject& purse = AddUiImage(scene, parent, "Purse", At(1, 0, -118, 160, 204, 72), kGold, UiArt::Rounded).gameObject();
+    AddUiImage(scene, purse, "Face", At(0.5f, 0.5f, 0, 0, 192, 60), Color::White(), UiArt::Rounded);
     for (int i = 0; i < 3; ++i)   // the stack, bottom coin first
         AddUiImage(scene, purse, "StackCoin", At(0, 0.5f, 34, 12 - 9 * float(i), 40, 26), i == 2 ? kGold : Color::Hex(0xD68A10),
-                   "circle");
+                   UiArt::Circle);
     Text& count = AddUiText(scene, purse, "Count", At(0.5f, 0.5f, 22, 0, 130, 52), "0", 40, kInk);
     count.outline = false;
     return count;
@@ -112,8 +113,8 @@ ShopMenu BuildShopMenu(Scene& scene, GameObject& menuPanel, GameObject* inGameMo
     // shows); the two buttons between the level text and the how-to line (y 445..775).
     Text& purse = AddPurseWidget(scene, menuPanel);
     GameObject& card = AddUiNode(scene, menuPanel, "Shop", At(0.5f, 0, 0, 610, 660, 330));
-    UpgradeButton speed = AddUpgradeButton(scene, card, "SpeedButton", -165, "SPEED", "play", kSpeed);
-    UpgradeButton jump = AddUpgradeButton(scene, card, "JumpButton", 165, "JUMP", "star", kJump);
+    UpgradeButton speed = AddUpgradeButton(scene, card, "SpeedButton", -165, "SPEED", UiArt::Play, kSpeed);
+    UpgradeButton jump = AddUpgradeButton(scene, card, "JumpButton", 165, "JUMP", UiArt::Star, kJump);
 
     auto& shop = card.AddComponent<MainMenuController>();
     if (inGameMoneyCounter) shop.inGameMoneyCounter = *inGameMoneyCounter;
@@ -123,8 +124,8 @@ ShopMenu BuildShopMenu(Scene& scene, GameObject& menuPanel, GameObject* inGameMo
     shop.JumpUpCost = *jump.price;
     shop.JumpUpLevel = *jump.level;
     // After an ad-paid upgrade the icons turn to coins: the buttons now sell for coins.
-    shop.spriteSpeed = {"coin", "ad"};
-    shop.spriteJump = {"coin", "ad"};
+    shop.spriteSpeed = {UiArt::Coin, UiArt::AdVideo};
+    shop.spriteJump = {UiArt::Coin, UiArt::AdVideo};
     shop.imgSpeed = *speed.icon;
     shop.imgJump = *jump.icon;
     shop.upgradeSpeed = {*speed.coinLook, *speed.adLook};
@@ -148,8 +149,8 @@ ConsentPopup BuildConsentPopup(Scene& scene, GameObject& reopenParent) {
     popup.AddComponent<Image>().color = kDim;
     auto& menu = popup.AddComponent<GDRPMenu>();
     // Opaque, on an ink rim: nothing of the menu below may show through the text.
-    AddUiImage(scene, popup, "CardRim", At(0.5f, 0.5f, 0, 4, 636, 716), kInk, "rect");
-    GameObject& card = AddUiImage(scene, popup, "Card", At(0.5f, 0.5f, 0, 0, 620, 700), Color::White(), "rect").gameObject();
+    AddUiImage(scene, popup, "CardRim", At(0.5f, 0.5f, 0, 4, 636, 716), kInk, kPlainRect);
+    GameObject& card = AddUiImage(scene, popup, "Card", At(0.5f, 0.5f, 0, 0, 620, 700), Color::White(), kPlainRect).gameObject();
     AddUiText(scene, card, "Title", At(0.5f, 0, 0, 80, 420, 70), "Your privacy", 56, kInk).outline = false;   // clear of the close control
     AddUiText(scene, card, "Body", At(0.5f, 0, 0, 250, 560, 230),
               "We and our ad partners use data\nfrom this device to show ads\nand to measure them.\n"
@@ -163,7 +164,7 @@ ConsentPopup BuildConsentPopup(Scene& scene, GameObject& reopenParent) {
     link.outline = false;
     Button& accept = AddUiButton(scene, card, "AcceptButton", At(0.5f, 0, 0, 570, 440, 120), "ACCEPT", kGo, 52);
     Button& close = AddUiButton(scene, card, "CloseButton", At(1, 0, -50, 50, 70, 70), "", Color::Hex(0x9AA7B4));
-    AddUiImage(scene, close.gameObject(), "Cross", At(0.5f, 0.5f, 0, 0, 34, 34), Color::White(), "cross");
+    AddUiImage(scene, close.gameObject(), "Cross", At(0.5f, 0.5f, 0, 0, 34, 34), Color::White(), UiArt::Cross);
     Bind(policy, menu, &GDRPMenu::OnLinkClick);
     Bind(accept, menu, &GDRPMenu::OnAcceptClick);
     BindHide(accept, popup);   // the pop-up's own control closes it after the consent is recorded
@@ -172,7 +173,7 @@ ConsentPopup BuildConsentPopup(Scene& scene, GameObject& reopenParent) {
 
     // The reopen button: top right of the menu, under the purse.
     Button& reopen = AddUiButton(scene, reopenParent, "ConsentButton", At(1, 0, -64, 250, 84, 84), "", kInk);
-    AddUiImage(scene, reopen.gameObject(), "Lock", At(0.5f, 0.5f, 0, 0, 44, 44), Color::White(), "lock");
+    AddUiImage(scene, reopen.gameObject(), "Lock", At(0.5f, 0.5f, 0, 0, 44, 44), Color::White(), UiArt::Lock);
     auto& opener = reopen.gameObject().AddComponent<OpenGDRPButton>();
     opener.GDPRObj = popup;
     Bind(reopen, opener, &OpenGDRPButton::OnClick);
@@ -185,7 +186,7 @@ ConsentPopup BuildConsentPopup(Scene& scene, GameObject& reopenParent) {
 }
 
 void DressFiveTimesButton(Scene& scene, GameObject& fiveTimesButton) {
-    AddUiImage(scene, fiveTimesButton, "AdIcon", At(0, 0.5f, 56, 0, 64, 64), Color::White(), "ad");
+    AddUiImage(scene, fiveTimesButton, "AdIcon", At(0, 0.5f, 56, 0, 64, 64), Color::White(), UiArt::AdVideo);
 }
 
 GameObject& BuildDebuggerElement(Scene& scene, GameObject& canvas) {
@@ -203,10 +204,12 @@ GameObject& BuildFpsCounter(Scene& scene, GameObject& canvas) {
 
 GameObject& BuildRivalNameTag(Scene& scene, GameObject& canvas, std::shared_ptr<const AiConfig> config) {
     // The tag's own image is the flag; the name sits to its right.
-    Image& flag = AddUiImage(scene, canvas, "RivalNameTag", At(0, 0, 74, 150, 60, 40), Color::White(), "rect");
+    Image& flag = AddUiImage(scene, canvas, "RivalNameTag", At(0, 0, 74, 150, 60, 40), Color::White(), kPlainRect);
     AddUiText(scene, flag.gameObject(), "Name", {{1, 0.5f}, {1, 0.5f}, {0, 0.5f}, {12, 0}, {220, 44}}, "", 34,
               Color::White(), TextAlign::Left);
-    flag.gameObject().AddComponent<AiNames>().configAI = std::move(config);
+    auto& names = flag.gameObject().AddComponent<AiNames>();
+    names.configAI = std::move(config);
+    names.flagSprite = FlagSprite;
     return flag.gameObject();
 }
 

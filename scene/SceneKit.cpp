@@ -37,7 +37,7 @@ GameObject& AddUiNode(Scene& scene, GameObject& parent, const std::string& name,
 }
 
 Image& AddUiImage(Scene& scene, GameObject& parent, const std::string& name, const UiRect& rect, Color color,
-                  const std::string& sprite) {
+                  SpriteId sprite) {
     GameObject& go = AddUiNode(scene, parent, name, rect);
     auto& img = go.AddComponent<Image>();
     img.color = color;
@@ -61,7 +61,7 @@ Button& AddUiButton(Scene& scene, GameObject& parent, const std::string& name, c
     GameObject& go = AddUiNode(scene, parent, name, rect, true);
     auto& img = go.AddComponent<Image>();
     img.color = color;
-    img.sprite = "rounded";
+    img.sprite = UiArt::Rounded;
     AddUiText(scene, go, "Caption", Stretch(), caption, fontSize);
     return go.AddComponent<Button>();
 }

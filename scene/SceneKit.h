@@ -10,6 +10,7 @@
 #include "platform/render/Mesh.h"
 #include "platform/ui/Text.h"
 #include "scene/art/ArtMeshes.h"
+#include "scene/art/UiArt.h"
 
 namespace swell {
 
@@ -55,7 +56,7 @@ inline UiRect At(float ax, float ay, float x, float y, float w, float h) {
 GameObject& AddUiNode(Scene& scene, GameObject& parent, const std::string& name, const UiRect& rect,
                       bool raycastTarget = false);
 Image& AddUiImage(Scene& scene, GameObject& parent, const std::string& name, const UiRect& rect, Color color,
-                  const std::string& sprite = "rounded");
+                  SpriteId sprite = UiArt::Rounded);
 Text& AddUiText(Scene& scene, GameObject& parent, const std::string& name, const UiRect& rect,
                 const std::string& text, float fontSize, Color color = Color::White(),
                 TextAlign align = TextAlign::Center);

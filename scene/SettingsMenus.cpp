@@ -24,7 +24,7 @@ Button& AddRoundControl(Scene& scene, GameObject& parent, const std::string& nam
     for (int i = 0; i < (upright ? 2 : 3); ++i) {
         const UiRect bar = upright ? At(0.5f, 0.5f, float(i * 2 - 1) * 11, 0, 12, 40)
                                    : At(0.5f, 0.5f, 0, float(i - 1) * 14, 40, 8);
-        AddUiImage(scene, b.gameObject(), "Bar", bar, Color::White(), "rect");
+        AddUiImage(scene, b.gameObject(), "Bar", bar, Color::White(), kPlainRect);
     }
     return b;
 }
@@ -47,7 +47,7 @@ void AddToggles(Scene& scene, GameObject& card, float top) {
 
 GameObject& AddPanel(Scene& scene, GameObject& canvas, const std::string& name, const std::string& title,
                      float cardHeight, GameObject*& cardOut) {
-    GameObject& panel = AddUiImage(scene, canvas, name, Stretch(), kDim, "rect").gameObject();
+    GameObject& panel = AddUiImage(scene, canvas, name, Stretch(), kDim, kPlainRect).gameObject();
     panel.GetComponent<RectTransform>()->raycastTarget = true;   // the game below takes no taps
     GameObject& card = AddUiImage(scene, panel, "Card", At(0.5f, 0.5f, 0, 0, 600, cardHeight), kCard).gameObject();
     Text& t = AddUiText(scene, card, "Title", At(0.5f, 0, 0, 70, 540, 80), title, 60, kInk);
@@ -76,7 +76,7 @@ GameObject& BuildSettingsPanel(Scene& scene, GameObject& canvas, GameObject& men
     // The pop-up opens over the panel, which closes so the pop-up's answer is the last word.
     BindShow(review, panel, false);
     Button& close = AddUiButton(scene, *card, "SettingsClose", At(1, 0, -50, 50, 70, 70), "", kGrey);
-    AddUiImage(scene, close.gameObject(), "Cross", At(0.5f, 0.5f, 0, 0, 34, 34), Color::White(), "cross");
+    AddUiImage(scene, close.gameObject(), "Cross", At(0.5f, 0.5f, 0, 0, 34, 34), Color::White(), UiArt::Cross);
     BindShow(close, panel, false);
     panel.SetActive(false);
 

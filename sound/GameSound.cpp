@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "sound/MusicComposer.h"
 #include "sound/SoundDesign.h"
@@ -21,12 +22,34 @@ const synth::Samples& CueSamples(Cue cue) {
     return s;
 }
 
-const synth::Samples& TrackSamples(Track track) {
+synth::Samples& TrackSlot(Track track) {
     static std::array<synth::Samples, size_t(Track::Count)> made;
-    synth::Samples& s = made[size_t(track)];
+    return made[size_t(track)];
+}
+
+const synth::Samples& TrackSamples(Track track) {
+    synth::Samples& s = TrackSlot(track);
     if (s.empty()) s = ComposeTrack(track);
     return s;
 }
+
+// The order clips are made in over frames: what the menu plays and its first tap first.
+struct ClipStep {
+    bool track;
+    size_t index;
+};
+constexpr std::array<ClipStep, size_t(Cue::Count) + size_t(Track::Count)> MakingOrder() {
+    std::array<ClipStep, size_t(Cue::Count) + size_t(Track::Count)> order{};
+    size_t n = 0;
+    order[n++] = {true, size_t(Track::Menu)};
+    order[n++] = {false, size_t(Cue::Tap)};
+    for (size_t i = 0; i < size_t(Cue::Count); ++i)
+        if (Cue(i) != Cue::Tap) order[n++] = {false, i};
+    order[n++] = {true, size_t(Track::Race)};
+    return order;
+}
+constexpr auto kMakingOrder = MakingOrder();
+static_assert(size_t(Track::Count) == 2, "the making order names every track");
 
 }  // namespace
 
@@ -50,9 +73,16 @@ void GameSound::EnsureClips() {
     // the clips stay empty rather than costing most of a level's start-up to make.
     clips_ = {};
     tracks_ = {};
+    composing_.reset();
+    nextClip_ = kClipSteps;
     if (Audio::InUse()) {
-        for (size_t i = 0; i < clips_.size(); ++i) clips_[i] = audio.CreateClip(CueSamples(Cue(i)));
-        for (size_t i = 0; i < tracks_.size(); ++i) tracks_[i] = audio.CreateClip(TrackSamples(Track(i)));
+        if (overFrames_) {
+            nextClip_ = 0;
+            freshClips_ = true;
+        } else {
+            for (size_t i = 0; i < clips_.size(); ++i) clips_[i] = audio.CreateClip(CueSamples(Cue(i)));
+            for (size_t i = 0; i < tracks_.size(); ++i) tracks_[i] = audio.CreateClip(TrackSamples(Track(i)));
+        }
     }
     // A new engine starts from silence.
     wave_ = whoosh_ = {};
@@ -128,8 +158,33 @@ void GameSound::SetEnabled(bool effects, bool music) {
     audio.SetBusGain(AudioBus::Music, music ? config_.musicVolume : 0);
 }
 
+void GameSound::MakeClipStep() {
+    const ClipStep step = kMakingOrder[nextClip_];
+    AudioEngine& audio = Audio::Get();
+    if (!step.track) {
+        clips_[step.index] = audio.CreateClip(CueSamples(Cue(step.index)));
+        ++nextClip_;
+        return;
+    }
+    const Track track = Track(step.index);
+    synth::Samples& made = TrackSlot(track);
+    if (made.empty()) {
+        if (!composing_) composing_ = std::make_unique<TrackComposer>(track);
+        if (!composing_->ComposeBar()) return;
+        made = composing_->Take();
+        composing_.reset();
+    }
+    tracks_[step.index] = audio.CreateClip(made);
+    ++nextClip_;
+    // The screen's music was asked for before its loop was there: it starts now.
+    const MusicScreen screen = track == Track::Menu ? MusicScreen::Menu : MusicScreen::Race;
+    if (screen_ == screen) Audio::Get().PlayMusic(tracks_[step.index], config_.musicFadeSeconds);
+}
+
 void GameSound::Update(double seconds) {
     EnsureClips();
+    // From the second Update on: the first frame (the menu's) is drawn without waiting.
+    if (clipsPending() && !std::exchange(freshClips_, false)) MakeClipStep();
     AudioEngine& audio = Audio::Get();
     if (!audio.IsPaused()) {
         sinceCoin_ += seconds;

@@ -2,7 +2,11 @@
 // screen, and the player's sound settings. One process-wide instance; the level scene's
 // feedback component tells it what happens (scene/SoundFeedback.h), the engine plays it.
 // - Clips are made when the config is given (Load) and again only when the audio engine in
-//   use changes; playing allocates nothing.
+//   use changes; playing allocates nothing. With MakeClipsOverFrames (the web page, whose
+//   audio cannot start before the first tap) they are made a step per Update instead (a
+//   sound, or a bar of music): the menu's music first, then the tap, the other sounds and
+//   the race's music. A sound asked for before its clip is made is not played; a screen's
+//   music starts once its loop is made.
 // - Coins along one arc climb in pitch, one step per coin; a gap longer than the config's
 //   starts again at the bottom.
 // - The wave loop plays while the wave rises, its pitch and level following the height; the
@@ -12,9 +16,11 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <memory>
 
 #include "platform/audio/AudioEngine.h"
 #include "sound/Cue.h"
+#include "sound/MusicComposer.h"
 #include "sound/SoundConfig.h"
 
 namespace swell {
@@ -28,6 +34,10 @@ public:
     // Takes the levels (from sounds.json); the clips are made in the engine in use (once per
     // engine: the levels do not change the samples).
     void Load(const SoundConfig& config);
+    // Set before Load: clips are made over the following Updates (see above).
+    void MakeClipsOverFrames(bool on) { overFrames_ = on; }
+    // Whether clips of the engine in use are still to be made.
+    bool clipsPending() const { return loaded_ && nextClip_ < kClipSteps; }
     bool loaded() const { return loaded_; }
     const SoundConfig& config() const { return config_; }
 
@@ -54,11 +64,18 @@ public:
     int CoinStep() const { return coinStep_; }
 
 private:
+    static constexpr size_t kClipSteps = size_t(Cue::Count) + size_t(Track::Count);
     void EnsureClips();
+    // One step of making the clips in order (MakeClipsOverFrames); the order, then each clip.
+    void MakeClipStep();
 
     SoundConfig config_;
     bool loaded_ = false;
     uint64_t engineSerial_ = 0;
+    bool overFrames_ = false;
+    size_t nextClip_ = kClipSteps;   // the next clip of the making order; kClipSteps: all made
+    bool freshClips_ = false;        // the making has not had its first Update yet
+    std::unique_ptr<TrackComposer> composing_;   // the music loop being made a bar at a time
     std::array<AudioClip, size_t(Cue::Count)> clips_{};
     std::array<AudioClip, size_t(Track::Count)> tracks_{};
     MusicScreen screen_ = MusicScreen::None;

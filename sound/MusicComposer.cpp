@@ -1,6 +1,7 @@
 #include "sound/MusicComposer.h"
 
 #include <cmath>
+#include <memory>
 
 namespace swell {
 
@@ -68,19 +69,19 @@ int MelodyStep(uint32_t& state, int previous, const int* scale, int scaleSize) {
     return scale[index];
 }
 
+constexpr int kBars = 8;
+
 // C major I-vi-IV-V, soft: a pad, a walking bass and a bell-like melody on the half beats.
-Samples Menu() {
-    const int bars = 8;
-    LoopCanvas c(bars * 4, 60.0 / 92);
-    const int roots[] = {48, 45, 41, 43};   // C3 A2 F2 G2
-    const int thirds[] = {4, 3, 4, 4};
-    const Envelope pad{.attack = 0.3f, .decay = 0.5f, .sustain = 0.7f, .release = 0.6f};
-    const Envelope bass{.attack = 0.01f, .decay = 0.2f, .sustain = 0.5f, .release = 0.15f};
-    const Envelope bell{.attack = 0.005f, .decay = 0.3f, .sustain = 0.15f, .release = 0.3f};
-    const int scale[] = {67, 69, 72, 74, 76, 79, 81, 84};   // C major pentatonic, G4..C6
+struct MenuBar {
     uint32_t seed = 92;
     int melody = 76;
-    for (int bar = 0; bar < bars; ++bar) {
+    void operator()(LoopCanvas& c, int bar) {
+        const int roots[] = {48, 45, 41, 43};   // C3 A2 F2 G2
+        const int thirds[] = {4, 3, 4, 4};
+        const Envelope pad{.attack = 0.3f, .decay = 0.5f, .sustain = 0.7f, .release = 0.6f};
+        const Envelope bass{.attack = 0.01f, .decay = 0.2f, .sustain = 0.5f, .release = 0.15f};
+        const Envelope bell{.attack = 0.005f, .decay = 0.3f, .sustain = 0.15f, .release = 0.3f};
+        const int scale[] = {67, 69, 72, 74, 76, 79, 81, 84};   // C major pentatonic, G4..C6
         const int root = roots[bar % 4], third = thirds[bar % 4];
         const double at = bar * 4.0;
         for (int tone : {12, 12 + third, 19}) Note(c, at, 3.6, root + tone, Wave::Triangle, 0.09f, pad, 1800);
@@ -92,23 +93,18 @@ Samples Menu() {
             Note(c, at + half * 0.5, 0.4, melody, Wave::Sine, 0.14f, bell, 4000);
         }
     }
-    Samples s = c.Take();
-    Normalize(s, 0.7f);
-    return s;
-}
+};
 
 // A minor vi-IV-I-V at a run: kick on the beat, hats between, eighth-note bass, a
 // sixteenth-note arpeggio lead.
-Samples Race() {
-    const int bars = 8;
-    LoopCanvas c(bars * 4, 60.0 / 128);
-    const int roots[] = {45, 41, 48, 43};   // A2 F2 C3 G2
-    const int thirds[] = {3, 4, 4, 4};
-    const Envelope bass{.attack = 0.005f, .decay = 0.08f, .sustain = 0.6f, .release = 0.05f};
-    const Envelope lead{.attack = 0.003f, .decay = 0.08f, .sustain = 0.3f, .release = 0.06f};
-    const Envelope pad{.attack = 0.05f, .decay = 0.3f, .sustain = 0.5f, .release = 0.3f};
-    Noise noise(128);
-    for (int bar = 0; bar < bars; ++bar) {
+struct RaceBar {
+    Noise noise{128};
+    void operator()(LoopCanvas& c, int bar) {
+        const int roots[] = {45, 41, 48, 43};   // A2 F2 C3 G2
+        const int thirds[] = {3, 4, 4, 4};
+        const Envelope bass{.attack = 0.005f, .decay = 0.08f, .sustain = 0.6f, .release = 0.05f};
+        const Envelope lead{.attack = 0.003f, .decay = 0.08f, .sustain = 0.3f, .release = 0.06f};
+        const Envelope pad{.attack = 0.05f, .decay = 0.3f, .sustain = 0.5f, .release = 0.3f};
         const int root = roots[(bar / 2) % 4], third = thirds[(bar / 2) % 4];
         const double at = bar * 4.0;
         for (int beat = 0; beat < 4; ++beat) {
@@ -123,13 +119,43 @@ Samples Race() {
             Note(c, at + sixteenth * 0.25, 0.2, root + arp[(sixteenth + bar) % 4], Wave::Square, 0.06f, lead, 2400);
         if (bar % 2 == 0) Note(c, at, 7.5, root + 24 + third, Wave::Triangle, 0.07f, pad, 1500);
     }
-    Samples s = c.Take();
-    Normalize(s, 0.7f);
-    return s;
-}
+};
 
 }  // namespace
 
-Samples ComposeTrack(Track track) { return track == Track::Menu ? Menu() : Race(); }
+struct TrackComposer::State {
+    Track track;
+    LoopCanvas canvas;
+    MenuBar menu;
+    RaceBar race;
+    int bar = 0;
+    Samples done;
+};
+
+TrackComposer::TrackComposer(Track track)
+    : s_(std::make_unique<State>(State{.track = track, .canvas = LoopCanvas(kBars * 4, 60.0 / (track == Track::Menu ? 92 : 128))})) {}
+
+TrackComposer::~TrackComposer() = default;
+
+bool TrackComposer::ComposeBar() {
+    if (s_->bar < kBars) {
+        if (s_->track == Track::Menu) s_->menu(s_->canvas, s_->bar);
+        else s_->race(s_->canvas, s_->bar);
+        if (++s_->bar == kBars) {
+            s_->done = s_->canvas.Take();
+            Normalize(s_->done, 0.7f);
+        }
+    }
+    return s_->bar == kBars;
+}
+
+Samples TrackComposer::Take() { return std::move(s_->done); }
+
+Samples ComposeTrack(Track track) {
+    TrackComposer composer(track);
+    while (!composer.ComposeBar()) {
+    }
+    return composer.Take();
+}
 
 }  // namespace swell

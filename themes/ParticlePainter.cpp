@@ -21,8 +21,10 @@ void ParticlePainter::OnStart() {
     using MatEditor::MaterialSelector;
     ChangePattern(MaterialSelector::SelectedIndex());
     if (MaterialSelector* selector = MaterialSelector::Self())
-        selector->OnSelectedIndexChangeHandler.Add([self = Ref<ParticlePainter>(this)](int i) {
-            if (self) self->ChangePattern(i);
+        // By id, not Ref: a plain id fits in the callback without an allocation. Ids are
+        // never reused, so one that resolves is still this painter.
+        selector->OnSelectedIndexChangeHandler.Add([id = GetId()](int i) {
+            if (auto* self = static_cast<ParticlePainter*>(ObjectRegistry::Resolve(id))) self->ChangePattern(i);
         });
 }
 

@@ -3,6 +3,7 @@
 #include "platform/backend/gl/GlContext.h"
 #include "platform/backend/gl/GlRenderer.h"
 #include "platform/backend/gl/GlSceneRenderer.h"
+#include "scene/art/UiArt.h"
 
 namespace swell::MatEditor {
 
@@ -13,7 +14,10 @@ bool CaptureSceneToPng(Runtime& runtime, const std::string& pngPath, int width, 
     def.height = height;
     std::unique_ptr<gl::GlContext> context = gl::GlContext::Create(def, error);
     if (!context) return false;
+    SpriteRegistry sprites;   // the level's UI pictures, as the game registers them
+    RegisterUiArt(sprites);
     gl::GlRenderer renderer;
+    renderer.Ui().SetSprites(&sprites);
     if (!renderer.Create({.gles = context->IsGles()}, error)) return false;
     gl::Image image;
     {

@@ -66,10 +66,9 @@ ENGINE_CONTEXT = [
     'platform/core/EngineContext.cpp',
 ]
 # Mutable statics in platform/ outside the context today, to be gathered into it or made
-# const. A listed one that no longer exists fails the check too, so the list only shrinks.
-KNOWN_STATICS = {
-    'platform/core/Routine.cpp': ['g_free'],
-}
+# const (none left). A listed one that no longer exists fails the check too, so the list
+# only shrinks.
+KNOWN_STATICS = {}
 # Mutable statics that belong to the process, not to a running game, each with the reason.
 # Keep this short: game state goes into the engine context. A listed one that no longer
 # exists fails the check too.

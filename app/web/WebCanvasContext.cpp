@@ -17,6 +17,9 @@ std::unique_ptr<WebCanvasContext> WebCanvasContext::Create(const WebCanvasDef& d
     attrs.preserveDrawingBuffer = EM_FALSE;
     attrs.powerPreference = EM_WEBGL_POWER_PREFERENCE_DEFAULT;
     attrs.failIfMajorPerformanceCaveat = EM_FALSE;
+    // The game uses WebGL 2's core only: asking the browser for every extension it offers
+    // costs a slow phone a seventh of a second at start-up.
+    attrs.enableExtensionsByDefault = EM_FALSE;
     auto ctx = std::unique_ptr<WebCanvasContext>(new WebCanvasContext());
     ctx->canvas_ = def.canvas;
     ctx->handle_ = emscripten_webgl_create_context(def.canvas, &attrs);

@@ -8,8 +8,8 @@
 //   render scale from the measured frame time; off with ?adaptive=0 in the address), and the
 //   UI layout follows the backing store, keeping clear of the safe-area insets the page reads.
 // - Focus: a hidden page or a window that lost the focus pauses the game.
-// - Graphics context loss: the game steps on without drawing; on restore the view (renderer,
-//   meshes, font) is built again over the same session, so the race goes on where it was.
+// - Graphics context loss: the game steps on without drawing; on restore the view's GPU
+//   objects (renderer, meshes, font atlas) are built again, so the race goes on where it was.
 // - Progress: the data folder /swell-data is IndexedDB-backed (app/web/pre.js mounts and
 //   loads it before main). Each save replaces its file (the progress store, the ad
 //   network's consent record); a change in the folder's files is the cue to write it back.
@@ -39,6 +39,7 @@
 #include "race/GameStats.h"
 #include "race/LevelController.h"
 #include "racers/HumanController.h"
+#include "sound/GameSound.h"
 
 namespace swell {
 namespace {
@@ -62,6 +63,9 @@ struct WebGame {
     int framesDrawn = 0;       // frames drawn into a live context
     int viewsRebuilt = 0;      // after a lost context came back
     std::string dataSignature;   // DataFolderSignature() when last written back
+    bool fitDirty = true;        // the canvas's laid-out size may have changed
+    double fittedRatio = 0;      // the pixel ratio the canvas was last fitted at
+    int framesSinceFit = 0;
 };
 
 WebGame* g_game = nullptr;
@@ -147,11 +151,20 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
 
 // The backing store follows the canvas's laid-out size times the pixel ratio adaptive
 // quality picks; the UI keeps clear of the page's safe-area insets (CSS px, from the shell).
+// Reading the laid-out size makes the browser lay the page out, too dear for every frame on
+// a slow phone: it is read again when the window's size or orientation changed, when the
+// ratio changed, and every kRefitFrames frames in case a layout change fired no event.
+constexpr int kRefitFrames = 30;
+
 void FitCanvas() {
     WebGame& g = *g_game;
+    const double ratio = g.quality.PixelRatio(float(emscripten_get_device_pixel_ratio()));
+    if (!g.fitDirty && ratio == g.fittedRatio && ++g.framesSinceFit < kRefitFrames) return;
+    g.fitDirty = false;
+    g.fittedRatio = ratio;
+    g.framesSinceFit = 0;
     double cssW = 0, cssH = 0;
     emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
-    const double ratio = g.quality.PixelRatio(float(emscripten_get_device_pixel_ratio()));
     const int w = std::max(1, int(std::lround(cssW * ratio))), h = std::max(1, int(std::lround(cssH * ratio)));
     if (cssW <= 0 || cssH <= 0) return;
     if (w != g.context->Width() || h != g.context->Height()) {
@@ -167,23 +180,24 @@ void FitCanvas() {
     Canvas::SafeAreaInsets() = {inset(0), inset(1), inset(2), inset(3)};
 }
 
-// A new view (renderer, meshes, font) over the same session, for a context that came back.
-// The pause state carries over: the old view gives back the time scale it holds first.
-bool RebuildView() {
+EM_BOOL OnResize(int, const EmscriptenUiEvent*, void*) {
+    g_game->fitDirty = true;
+    return EM_FALSE;
+}
+
+EM_BOOL OnOrientation(int, const EmscriptenOrientationChangeEvent*, void*) {
+    g_game->fitDirty = true;
+    return EM_FALSE;
+}
+
+// A context that came back has none of the old one's GPU objects: the view lets go of them
+// and its next frame builds them again (renderer, meshes, font atlas) from the scene, so the
+// race and its pause state go on untouched.
+void RebuildGpuObjects() {
     WebGame& g = *g_game;
-    const bool focused = g.view->Focused(), stats = g.view->StatsVisible();
-    g.view->SetFocused(true);
-    g.view.reset();
-    g.view = std::make_unique<GameView>(*g.context, *g.session, g.services.Ads());
-    std::string error;
-    if (!g.view->Create(error)) {
-        Log::Error("web: the graphics context came back but the renderer could not be rebuilt: " + error);
-        return false;
-    }
-    g.view->SetFocused(focused);
-    g.view->SetStatsVisible(stats);
+    g.view->ReleaseGpuObjects();
+    g.fitDirty = true;
     ++g.viewsRebuilt;
-    return true;
 }
 
 // The data folder's identity: every file's name, inode, size and time. Saves replace their
@@ -225,7 +239,7 @@ void Frame() {
     const double seconds = (now - g.lastMs) / 1000.0;
     g.lastMs = now;
     if (g.context->TakeRestored()) {
-        RebuildView();
+        RebuildGpuObjects();
         g.quality.Restart();
     }
     const bool live = !g.context->IsLost();
@@ -312,15 +326,22 @@ int main() {
         return 1;
     }
     game.audio.OpenDevice();
-    // On a dense phone screen pixels are too small for multisampling to pay for its cost.
+    // The page's audio cannot start before the first tap: the sounds and music are made over
+    // the frames after the menu is up, not before its first frame (GameSound.h).
+    GameSound::Get().MakeClipsOverFrames(true);
+    // Adaptive quality is on unless the address asks for ?adaptive=0.
+    const bool adaptive = EM_ASM_INT({ return Module.swellAdaptive ? 1 : 0; }) != 0;
+    game.quality = AdaptiveQuality({.enabled = adaptive});
+    // On a dense phone screen pixels are too small for multisampling to pay for its cost; a
+    // WebGL drawn without a GPU (the shell finds out) pays for every sample, and adaptive
+    // quality then goes without it too.
     const bool dense = emscripten_get_device_pixel_ratio() >= 2;
-    game.context = web::WebCanvasContext::Create({.canvas = kCanvas, .antialias = !dense}, error);
+    const bool softwareGl = EM_ASM_INT({ return Module.swellSoftwareGl() ? 1 : 0; }) != 0;
+    game.context = web::WebCanvasContext::Create({.canvas = kCanvas, .antialias = !dense && !(adaptive && softwareGl)}, error);
     if (!game.context) {
         Log::Error("web: " + error);
         return 1;
     }
-    // Adaptive quality is on unless the address asks for ?adaptive=0.
-    game.quality = AdaptiveQuality({.enabled = EM_ASM_INT({ return Module.swellAdaptive ? 1 : 0; }) != 0});
     game.session = std::make_unique<GameSession>();
     game.view = std::make_unique<GameView>(*game.context, *game.session, game.services.Ads());
     if (!game.view->Create(error)) {
@@ -337,6 +358,8 @@ int main() {
     emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnFocus);
     emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnFocus);
     emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, OnVisibility);
+    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnResize);
+    emscripten_set_orientationchange_callback(nullptr, EM_TRUE, OnOrientation);
     FitCanvas();
     game.lastMs = emscripten_get_now();
     DataFolderChanged();   // remember the folder as loaded

@@ -25,6 +25,7 @@ class Scene;
 class TriggerWorld;
 class RefRemapScope;
 class RectTransform;
+class ObjectMemory;
 
 struct TimeState {
     float delta = 0, unscaledDelta = 0, scale = 1, maxDelta = 1.0f / 3.0f;
@@ -167,6 +168,10 @@ public:
     RefRemapScope* refRemap = nullptr;         // the copy being made by Instantiate, if any
     uint64_t lastTriggerPass = 0;              // bounds-cache passes, never reused in the context
     ContextSlots slots;                        // per-game state (see ContextSlots)
+
+    // ---- object memory (ObjectMemory.h): the blocks of objects, components and their lists,
+    // kept across scene loads. Owned; it outlives the context while blocks are still out.
+    ObjectMemory* memory = nullptr;
 
 private:
     static inline EngineContext* current_ = nullptr;   // constant-initialised: valid before any static runs

@@ -62,7 +62,8 @@ public:
         GetComponents(out);
         for (Transform* c : transform.children()) c->gameObject().GetComponentsInChildren(out, includeInactive);
     }
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    using ComponentList = ObjectVector<std::unique_ptr<Component>>;   // in the context's object memory
+    const ComponentList& components() const { return components_; }
 
 private:
     friend class Scene;
@@ -73,7 +74,7 @@ private:
     void RefreshActive(bool parentActive);
 
     Scene* scene_;
-    std::vector<std::unique_ptr<Component>> components_;
+    ComponentList components_;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool template_ = false;

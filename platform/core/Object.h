@@ -3,13 +3,17 @@
 //   in the process: slots are recycled but each reuse bumps the slot's generation.
 // - ObjectRegistry::Resolve(id) gives the live object or nullptr once it is destroyed.
 // - The registry is the current EngineContext's: ids are unique within one running game.
+// - Objects are allocated from the context's ObjectMemory (kept across scene loads).
 // Main thread only.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "platform/core/EngineContext.h"
+#include "platform/core/ObjectMemory.h"
 
 namespace swell {
 
@@ -34,6 +38,14 @@ public:
 
     ObjectId GetId() const { return id_; }
     uint64_t GetInstanceId() const { return id_.Value(); }
+
+    // Game objects and components live in the context's object memory, which keeps its
+    // blocks across scene loads (ObjectMemory.h).
+    static void* operator new(std::size_t size) { return ObjectMemory::Allocate(size); }
+    static void operator delete(void* p) noexcept { ObjectMemory::Free(p); }
+    // Over-aligned kinds (none today) keep the system heap.
+    static void* operator new(std::size_t size, std::align_val_t a) { return ::operator new(size, a); }
+    static void operator delete(void* p, std::align_val_t a) noexcept { ::operator delete(p, a); }
 
 private:
     ObjectId id_;

@@ -12,11 +12,4 @@ RefRemapScope::RefRemapScope() : previous_(EngineContext::Current().refRemap) { 
 RefRemapScope::~RefRemapScope() { EngineContext::Current().refRemap = previous_; }
 RefRemapScope* RefRemapScope::Current() { return EngineContext::Current().refRemap; }
 
-// Ref<Transform> only ever holds game object ids.
-Transform* TransformOf(Object* gameObject) {
-    return gameObject ? &static_cast<GameObject*>(gameObject)->transform : nullptr;
-}
-
-Ref<Transform>::Ref(Transform* t) : RefBase(t ? t->gameObject().GetId() : ObjectId{}) {}
-
 }  // namespace swell

@@ -8,13 +8,15 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
 
 namespace swell {
 
-class Transform;
-class GameObject;
-Transform* TransformOf(Object* gameObject);   // defined with GameObject
+// Ref<Transform> only ever holds game object ids.
+inline Transform* TransformOf(Object* gameObject) {
+    return gameObject ? &static_cast<GameObject*>(gameObject)->transform : nullptr;
+}
 
 class RefBase {
 public:
@@ -33,7 +35,7 @@ class RefRemapScope {
 public:
     RefRemapScope();
     ~RefRemapScope();
-    std::vector<RefBase*> recorded;
+    ObjectVector<RefBase*> recorded;   // in the context's object memory
     static RefRemapScope* Current();
 
 private:
@@ -65,7 +67,7 @@ class Ref<Transform> : public RefBase {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
-    Ref(Transform* t);
+    Ref(Transform* t) : RefBase(t ? t->gameObject().GetId() : ObjectId{}) {}
     Ref(Transform& t) : Ref(&t) {}
     Transform* Get() const { return TransformOf(ObjectRegistry::Resolve(id)); }
     Transform* operator->() const { return Get(); }

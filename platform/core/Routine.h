@@ -28,8 +28,8 @@ public:
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
-        // Routine frames come from a recycling pool, so starting a routine allocates nothing
-        // once a frame of that size has been used before.
+        // Routine frames come from the context's object memory, so starting a routine
+        // allocates nothing once the level's first chunk is there.
         static void* operator new(std::size_t size);
         static void operator delete(void* p, std::size_t size) noexcept;
     };

@@ -30,6 +30,8 @@ Scene::Scene() : previous_(EngineContext::Current().scene) {
     pendingComponentDestroy_.reserve(16);
     idScratch_.reserve(16);
     calls_.reserve(64);
+    orderScratch_.resize(4);   // destroy nesting depths; a tree of a level's size each
+    for (auto& order : orderScratch_) order.reserve(512);
 }
 
 Scene::~Scene() {
@@ -61,7 +63,7 @@ GameObject& Scene::CreateTemplate(std::string name, GameObject* parent) {
 }
 
 GameObject& Scene::CloneRecursive(const GameObject& src, GameObject* parent, bool asTemplate,
-                                  std::map<uint64_t, ObjectId>& remap, std::vector<Component*>& created) {
+                                  IdRemap& remap, ObjectVector<Component*>& created) {
     GameObject& dst = CreateObject(src.name, parent);
     dst.template_ = asTemplate;
     dst.tag = src.tag;
@@ -82,8 +84,8 @@ GameObject& Scene::CloneRecursive(const GameObject& src, GameObject* parent, boo
 }
 
 GameObject& Scene::Instantiate(const GameObject& original, GameObject* parent) {
-    std::map<uint64_t, ObjectId> remap;
-    std::vector<Component*> created;
+    IdRemap remap;
+    ObjectVector<Component*> created;
     BeginBuild();
     GameObject* root;
     {
@@ -143,7 +145,7 @@ size_t Scene::ObjectCount() const {
     return n;
 }
 
-void Scene::DestroyTree(GameObject& obj, std::vector<GameObject*>& order) {
+void Scene::DestroyTree(GameObject& obj, ObjectVector<GameObject*>& order) {
     order.push_back(&obj);
     for (Transform* c : obj.transform.children_) DestroyTree(*c->owner_, order);
 }
@@ -151,7 +153,7 @@ void Scene::DestroyTree(GameObject& obj, std::vector<GameObject*>& order) {
 void Scene::DestroyImmediate(GameObject& obj) {
     // Reused lists, so destroying costs no allocation once they have grown.
     if (orderScratch_.size() <= destroyDepth_) orderScratch_.resize(destroyDepth_ + 1);
-    std::vector<GameObject*>& order = orderScratch_[destroyDepth_++];
+    ObjectVector<GameObject*>& order = orderScratch_[destroyDepth_++];
     order.clear();
     DestroyTree(obj, order);
     for (GameObject* o : order) {
@@ -205,9 +207,9 @@ void Scene::OnComponentAttached(Component& c) {
 
 void Scene::EndBuild() {
     if (--building_ > 0) return;
-    std::vector<Component*> pending;
+    ObjectVector<Component*> pending;
     pending.swap(pendingCreate_);
-    std::vector<ObjectId> ids;
+    ObjectVector<ObjectId> ids;
     ids.reserve(pending.size());
     for (Component* c : pending) ids.push_back(c->GetId());
     for (ObjectId id : ids) {
@@ -262,13 +264,13 @@ void Scene::LoadScene(int buildIndex) {
 void Scene::LoadNow(int buildIndex) {
     pendingLoad_ = -1;
     for (FrameSystem* s : systems_) s->OnSceneUnloaded();
-    std::vector<ObjectId> roots;
+    ObjectVector<ObjectId> roots;
     for (auto& o : objects_)
         if (o && !o->transform.parent_ && !o->persistent_) roots.push_back(o->GetId());
     // Disable calls for the whole old scene first, then destruction.
     for (ObjectId id : roots)
         if (auto* o = static_cast<GameObject*>(ObjectRegistry::Resolve(id))) {
-            std::vector<GameObject*> order;
+            ObjectVector<GameObject*> order;
             DestroyTree(*o, order);
             for (GameObject* g : order) {
                 g->destroyPending_ = true;

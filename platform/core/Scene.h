@@ -114,9 +114,12 @@ private:
     void RunPendingDestroys();
     void Compact();
     void PackObjects();
+    // The lists of a build, a copy or a load live in the context's object memory, so a
+    // reload reuses the blocks of the last one (ObjectMemory.h).
+    using IdRemap = std::map<uint64_t, ObjectId, std::less<uint64_t>, ObjectAllocator<std::pair<const uint64_t, ObjectId>>>;
     GameObject& CloneRecursive(const GameObject& src, GameObject* parent, bool asTemplate,
-                               std::map<uint64_t, ObjectId>& remap, std::vector<Component*>& created);
-    void DestroyTree(GameObject& obj, std::vector<GameObject*>& order);
+                               IdRemap& remap, ObjectVector<Component*>& created);
+    void DestroyTree(GameObject& obj, ObjectVector<GameObject*>& order);
 
     Scene* previous_ = nullptr;
 
@@ -132,7 +135,7 @@ private:
     size_t holes_ = 0;                 // released slots not yet packed
     std::vector<uint32_t> slotRemap_;  // Compact's scratch
     template <class Call> void Walk(int kind, size_t limit, Call call);
-    std::vector<Component*> pendingCreate_;
+    ObjectVector<Component*> pendingCreate_;
     std::vector<ObjectId> startQueue_, startBatch_;   // enabled, not yet started
     int building_ = 0;
     bool dirty_ = false;
@@ -169,7 +172,7 @@ private:
     int pendingLoad_ = -1;
     std::vector<FrameSystem*> systems_;
     double physicsAccumulator_ = 0;
-    std::deque<std::vector<GameObject*>> orderScratch_;   // one per nesting depth of DestroyImmediate; stable refs
+    std::deque<ObjectVector<GameObject*>> orderScratch_;   // one per nesting depth of DestroyImmediate; stable refs
     size_t destroyDepth_ = 0;
     std::vector<ObjectId> idScratch_;
 };

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/ObjectMemory.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
 
@@ -35,7 +36,7 @@ public:
     void SetParent(Transform* newParent, bool worldPositionStays = true);
     size_t childCount() const { return children_.size(); }
     Transform* GetChild(size_t i) const { return i < children_.size() ? children_[i] : nullptr; }
-    const std::vector<Transform*>& children() const { return children_; }
+    const ObjectVector<Transform*>& children() const { return children_; }   // in the context's object memory
     Transform* Find(std::string_view childName) const;   // direct children only
     bool IsChildOf(const Transform& other) const;         // true for itself too
     int GetSiblingIndex() const;
@@ -66,13 +67,25 @@ public:
     // A number that changes whenever this node's world pose may have changed since the last
     // call. `pass` names one read-only sweep (no writes happen while it lasts): within it,
     // each node is compared only once. Passes are numbered from 1, never reused.
-    uint32_t WorldVersion(uint64_t pass) const {
-        if (seenPass_ == pass) return version_;
+    uint32_t WorldVersion(uint64_t pass) const { return seenPass_ == pass ? version_ : Recheck(pass); }
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    GameObject* owner_;
+    Transform* parent_ = nullptr;
+    ObjectVector<Transform*> children_;
+    // What WorldVersion last saw.
+    mutable uint64_t seenPass_ = 0;
+    mutable const Transform* seenParent_ = nullptr;
+    struct LocalPose { Vector3 position; Quaternion rotation; Vector3 scale; };   // the three fields above, in order
+    mutable LocalPose seenLocal_;
+    mutable uint32_t seenParentVersion_ = 0, version_ = 0;
+    mutable bool seen_ = false;
+
+    uint32_t Recheck(uint64_t pass) const {
         const uint32_t parentVersion = parent_ ? parent_->WorldVersion(pass) : 0;
-        // Bytewise: -0 and +0 count as a change, which only costs a recomputation.
-        static_assert(sizeof(LocalPose) == sizeof(Vector3) * 2 + sizeof(Quaternion));
-        if (!seen_ || parentVersion != seenParentVersion_ || parent_ != seenParent_ ||
-            std::memcmp(&localPosition, &seenLocal_, sizeof(LocalPose)) != 0) {
+        if (!seen_ || parentVersion != seenParentVersion_ || parent_ != seenParent_ || !SameLocalPose()) {
             seen_ = true;
             seenParentVersion_ = parentVersion;
             seenParent_ = parent_;
@@ -82,20 +95,20 @@ public:
         seenPass_ = pass;
         return version_;
     }
-
-private:
-    friend class GameObject;
-    friend class Scene;
-    GameObject* owner_;
-    Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
-    // What WorldVersion last saw.
-    mutable uint64_t seenPass_ = 0;
-    mutable const Transform* seenParent_ = nullptr;
-    struct LocalPose { Vector3 position; Quaternion rotation; Vector3 scale; };   // the three fields above, in order
-    mutable LocalPose seenLocal_;
-    mutable uint32_t seenParentVersion_ = 0, version_ = 0;
-    mutable bool seen_ = false;
+    // Bytewise, as five words (a call to memcmp costs more than the compare): -0 and +0
+    // count as a change, which only costs a recomputation.
+    bool SameLocalPose() const {
+        static_assert(sizeof(LocalPose) == sizeof(Vector3) * 2 + sizeof(Quaternion) && sizeof(LocalPose) == 40);
+        const auto* a = reinterpret_cast<const unsigned char*>(&localPosition);
+        const auto* b = reinterpret_cast<const unsigned char*>(&seenLocal_);
+        uint64_t x[5], y[5];
+        std::memcpy(&x[0], a, 8), std::memcpy(&x[1], a + 8, 8), std::memcpy(&x[2], a + 16, 8);
+        std::memcpy(&x[3], a + 24, 8), std::memcpy(&x[4], a + 32, 8);
+        std::memcpy(&y[0], b, 8), std::memcpy(&y[1], b + 8, 8), std::memcpy(&y[2], b + 16, 8);
+        std::memcpy(&y[3], b + 24, 8), std::memcpy(&y[4], b + 32, 8);
+        const uint64_t diff = (x[0] ^ y[0]) | (x[1] ^ y[1]) | (x[2] ^ y[2]) | (x[3] ^ y[3]) | (x[4] ^ y[4]);
+        return diff == 0;
+    }
 };
 
 }  // namespace swell

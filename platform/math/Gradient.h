@@ -20,6 +20,11 @@ public:
     const std::vector<GradientColorKey>& colorKeys() const { return colorKeys_; }
     const std::vector<GradientAlphaKey>& alphaKeys() const { return alphaKeys_; }
     Color Evaluate(float t) const;
+    // Room for this many keys, so assigning a gradient of up to that size allocates nothing.
+    void Reserve(size_t colorKeys, size_t alphaKeys) {
+        colorKeys_.reserve(colorKeys);
+        alphaKeys_.reserve(alphaKeys);
+    }
     bool operator==(const Gradient&) const;
 
 private:

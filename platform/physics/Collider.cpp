@@ -10,32 +10,12 @@ namespace swell {
 
 Vector3 Collider::WorldCenter() const { return transform().TransformPoint(center); }
 
-namespace {
-Bounds RootBoxBounds(const Transform& t, Vector3 center, Vector3 size) {
-    const Vector3 s = t.localScale;
-    const Vector3 c = t.localPosition + Vector3::Scale(center, s);
-    const Vector3 e{std::fabs(size.x * s.x) * 0.5f, std::fabs(size.y * s.y) * 0.5f, std::fabs(size.z * s.z) * 0.5f};
-    return {c - e, c + e};
-}
-}  // namespace
-
-const Bounds& Collider::CachedWorldBounds(uint64_t pass) {
-    const Transform& t = transform();
-    if (!t.parent() && !IsSphere() && t.localRotation == Quaternion::Identity()) {
-        cached_ = RootBoxBounds(t, center, static_cast<const BoxCollider&>(*this).size);   // cheaper than the check
-        hasCache_ = false;
-        return cached_;
-    }
-    const uint32_t version = t.WorldVersion(pass);
-    Vector3 a, b;
-    VolumeKey(a, b);
-    if (!hasCache_ || version != cachedVersion_ || !(a == cachedCenter_) || !(b == cachedKey_)) {
-        cached_ = WorldBounds();
-        cachedVersion_ = version;
-        cachedCenter_ = a;
-        cachedKey_ = b;
-        hasCache_ = true;
-    }
+const Bounds& Collider::Recompute(uint32_t version, Vector3 key) {
+    cached_ = WorldBounds();
+    cachedVersion_ = version;
+    cachedCenter_ = center;
+    cachedKey_ = key;
+    hasCache_ = true;
     return cached_;
 }
 

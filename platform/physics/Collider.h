@@ -1,7 +1,10 @@
 // Trigger volumes: boxes and spheres on world-space bounds. A collider takes part in
 // trigger detection while it is enabled and its object is active.
 #pragma once
+#include <cmath>
+
 #include "platform/core/Component.h"
+#include "platform/core/Transform.h"
 #include "platform/math/Vector3.h"
 
 namespace swell {
@@ -26,7 +29,7 @@ public:
     virtual Bounds WorldBounds() const = 0;
     // The same, recomputed only when the node chain or the volume changed since the last call
     // in an earlier pass (see Transform::WorldVersion).
-    const Bounds& CachedWorldBounds(uint64_t pass);
+    inline Bounds CachedWorldBounds(uint64_t pass);
     // Precise test against another collider whose bounds already overlap ours.
     bool Intersects(const Collider& other) const;
     // World-space sphere (centre, radius) when this is a sphere.
@@ -38,11 +41,12 @@ public:
 
 protected:
     bool sphere_ = false;
-    // The volume's own numbers (centre, size or radius), to tell when they change.
-    virtual void VolumeKey(Vector3& a, Vector3& b) const = 0;
 
 private:
     friend class TriggerWorld;
+    // The volume's size or radius, to tell when it changes (with `center`).
+    inline Vector3 VolumeKey() const;
+    const Bounds& Recompute(uint32_t version, Vector3 key);
     uint64_t settledPass_ = 0;   // the trigger pass in which it stood still
     Bounds cached_;
     Vector3 cachedCenter_, cachedKey_;
@@ -54,9 +58,6 @@ class BoxCollider final : public Behaviour<BoxCollider, Collider> {
 public:
     Vector3 size = Vector3::One();   // local size of the box
     Bounds WorldBounds() const override;
-
-protected:
-    void VolumeKey(Vector3& a, Vector3& b) const override { a = center; b = size; }
 };
 
 class SphereCollider final : public Behaviour<SphereCollider, Collider> {
@@ -65,9 +66,30 @@ public:
     Bounds WorldBounds() const override;
     SphereCollider() { sphere_ = true; }
     float WorldRadius() const;
-
-protected:
-    void VolumeKey(Vector3& a, Vector3& b) const override { a = center; b = {radius, 0, 0}; }
 };
+
+// Bounds of a box on a root node that is not rotated: the common case, cheaper than any check.
+inline Bounds RootBoxBounds(const Transform& t, Vector3 center, Vector3 size) {
+    const Vector3 s = t.localScale;
+    const Vector3 c = t.localPosition + Vector3::Scale(center, s);
+    const Vector3 e{std::fabs(size.x * s.x) * 0.5f, std::fabs(size.y * s.y) * 0.5f, std::fabs(size.z * s.z) * 0.5f};
+    return {c - e, c + e};
+}
+
+inline Vector3 Collider::VolumeKey() const {
+    return sphere_ ? Vector3{static_cast<const SphereCollider*>(this)->radius, 0, 0} : static_cast<const BoxCollider*>(this)->size;
+}
+
+[[gnu::always_inline]] inline Bounds Collider::CachedWorldBounds(uint64_t pass) {
+    const Transform& t = transform();
+    if (!sphere_ && !t.parent() && t.localRotation == Quaternion::Identity()) {
+        hasCache_ = false;
+        return RootBoxBounds(t, center, static_cast<const BoxCollider&>(*this).size);
+    }
+    const uint32_t version = t.WorldVersion(pass);
+    const Vector3 key = VolumeKey();
+    if (hasCache_ && version == cachedVersion_ && center == cachedCenter_ && key == cachedKey_) return cached_;
+    return Recompute(version, key);
+}
 
 }  // namespace swell

@@ -28,9 +28,8 @@ TriggerWorld::~TriggerWorld() {
 void TriggerWorld::Add(Collider& c) {
     for (auto& e : colliders_)
         if (e.collider == &c) return;
-    const Bounds b = c.WorldBounds();
-    proxies_.push_back({b.min.x, b.max.x, uint32_t(colliders_.size()), false, false});
-    colliders_.push_back({&c, c.GetInstanceId(), false, c.isTrigger, {}, {}, {}});
+    proxies_.push_back({c.WorldBounds(), uint32_t(colliders_.size()), false, false, c.isTrigger, c.IsSphere()});
+    colliders_.push_back({&c, c.GetInstanceId(), &c.gameObject(), false, c.isTrigger, false, false, {}, {}, {}});
 }
 
 void TriggerWorld::Remove(Collider& c) {
@@ -48,8 +47,19 @@ void TriggerWorld::Remove(Collider& c) {
 }
 
 namespace {
-// Bytewise: a -0 that became +0 counts as a move, which is harmless.
-bool SameBounds(const Bounds& a, const Bounds& b) { return std::memcmp(&a, &b, sizeof(Bounds)) == 0; }
+// Bytewise: a -0 that became +0 counts as a move, which is harmless. As words: a call to
+// memcmp costs more than the compare.
+// A float's bits, so the compare happens in registers (bounds just computed are not read
+// back from memory).
+inline uint32_t Bits(float f) {
+    uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+}
+inline bool SameBounds(const Bounds& a, const Bounds& b) {
+    return ((Bits(a.min.x) ^ Bits(b.min.x)) | (Bits(a.min.y) ^ Bits(b.min.y)) | (Bits(a.min.z) ^ Bits(b.min.z)) |
+            (Bits(a.max.x) ^ Bits(b.max.x)) | (Bits(a.max.y) ^ Bits(b.max.y)) | (Bits(a.max.z) ^ Bits(b.max.z))) == 0;
+}
 Bounds Union(const Bounds& a, const Bounds& b) {
     return {{std::min(a.min.x, b.min.x), std::min(a.min.y, b.min.y), std::min(a.min.z, b.min.z)},
             {std::max(a.max.x, b.max.x), std::max(a.max.y, b.max.y), std::max(a.max.z, b.max.z)}};
@@ -61,63 +71,76 @@ bool TriggerWorld::Settled(uint64_t id) const {
     return c && c->settledPass_ == pass_;
 }
 
+// `a` comes before `b` in the sorted order, and their x ranges overlap.
+void TriggerWorld::TestPair(const Proxy& a, const Proxy& b) {
+    if (!a.trigger && !b.trigger) return;
+    if (!a.swept.Overlaps(b.swept)) return;
+    const Entry& ea = colliders_[a.entry];
+    const Entry& eb = colliders_[b.entry];
+    if (ea.object == eb.object) return;
+    Meeting m{};
+    m.atEnd = VolumesOverlap(ea.to, a.sphere, eb.to, b.sphere);
+    if (a.moved || b.moved) {
+        const bool met = VolumesMeet({ea.from, ea.to, a.sphere}, {eb.from, eb.to, b.sphere}, m.enterT, m.exitT);
+        if (!met && !m.atEnd) return;
+        if (!met) m.enterT = m.exitT = 1;   // touching only at the end, lost in rounding
+    } else {
+        if (!m.atEnd) return;
+        m.enterT = 0;
+        m.exitT = 1;
+    }
+    const uint64_t ida = ea.id, idb = eb.id;
+    m.pair = ida < idb ? Pair{ida, idb} : Pair{idb, ida};
+    meetings_.push_back(m);
+}
+
 void TriggerWorld::Step() {
     pass_ = ++EngineContext::Current().lastTriggerPass;
-    // In the sorted order, so each proxy is refreshed as its entry is.
-    for (Proxy& p : proxies_) {
-        Entry& e = colliders_[p.entry];
+    // In the entries' order (the order colliders joined, close to the order of their memory),
+    // then the proxies take what their entries found.
+    for (Entry& e : colliders_) {
         Collider& c = *e.collider;
-        e.from = e.to;   // where it stood at the last step
-        e.to = c.CachedWorldBounds(pass_);
-        if (!e.hasLast) e.from = e.to;
-        const bool moved = !SameBounds(e.from, e.to);
-        const bool settled = e.hasLast && !moved && e.wasTrigger == c.isTrigger;
-        if (settled) c.settledPass_ = pass_;
+        const Bounds now = c.CachedWorldBounds(pass_);
+        if (e.hasLast && !e.moved && SameBounds(e.to, now)) {
+            // At rest since before the last step: its path and swept volume stand.
+            e.settled = e.wasTrigger == c.isTrigger;
+            if (e.settled) c.settledPass_ = pass_;
+            e.wasTrigger = c.isTrigger;
+            continue;
+        }
+        const Bounds from = e.hasLast ? e.to : now;   // where it stood at the last step
+        e.moved = !SameBounds(from, now);
+        e.settled = e.hasLast && !e.moved && e.wasTrigger == c.isTrigger;
+        if (e.settled) c.settledPass_ = pass_;
         e.hasLast = true;
         e.wasTrigger = c.isTrigger;
-        if (moved) e.swept = Union(e.from, e.to);
-        else e.swept = e.to;
-        p = {e.swept.min.x, e.swept.max.x, p.entry, moved, settled};
+        e.from = from;
+        e.to = now;
+        e.swept = e.moved ? Union(from, now) : now;
+    }
+    for (Proxy& p : proxies_) {
+        const Entry& e = colliders_[p.entry];
+        p.swept = e.swept;
+        p.moved = e.moved;
+        p.settled = e.settled;
+        p.trigger = e.wasTrigger;
     }
     // Kept in last step's order: insertion sort is near linear and allocation free.
-    for (size_t i = 1; i < proxies_.size(); ++i) {
-        Proxy p = proxies_[i];
+    const size_t n = proxies_.size();
+    for (size_t i = 1; i < n; ++i) {
+        if (!(proxies_[i - 1].swept.min.x > proxies_[i].swept.min.x)) continue;
+        const Proxy p = proxies_[i];
         size_t j = i;
-        while (j > 0 && proxies_[j - 1].minX > p.minX) { proxies_[j] = proxies_[j - 1]; --j; }
+        while (j > 0 && proxies_[j - 1].swept.min.x > p.swept.min.x) { proxies_[j] = proxies_[j - 1]; --j; }
         proxies_[j] = p;
     }
     meetings_.clear();
-    for (size_t i = 0; i < proxies_.size(); ++i) {
+    for (size_t i = 0; i < n; ++i) {
         const Proxy& a = proxies_[i];
-        const Entry& ea = colliders_[a.entry];
-        const Collider& ca = *ea.collider;
-        for (size_t j = i + 1; j < proxies_.size() && proxies_[j].minX <= a.maxX; ++j) {
-            const Proxy& b = proxies_[j];
-            if (a.settled && b.settled) continue;   // as it was: the merge below keeps its state
-            const Entry& eb = colliders_[b.entry];
-            const Collider& cb = *eb.collider;
-            if (!ca.isTrigger && !cb.isTrigger) continue;
-            if (&ca.gameObject() == &cb.gameObject()) continue;
-            const bool sa = ca.IsSphere(), sb = cb.IsSphere();
-            Meeting m{};
-            if (!ea.swept.Overlaps(eb.swept)) continue;
-            m.atEnd = VolumesOverlap(ea.to, sa, eb.to, sb);
-            if (a.moved || b.moved) {
-                const bool met = VolumesMeet({ea.from, ea.to, sa}, {eb.from, eb.to, sb}, m.enterT, m.exitT);
-                if (!met && !m.atEnd) continue;
-                if (!met) m.enterT = m.exitT = 1;   // touching only at the end, lost in rounding
-            } else {
-                if (!m.atEnd) continue;
-                m.enterT = 0;
-                m.exitT = 1;
-            }
-            const uint64_t ida = ea.id, idb = eb.id;
-            m.pair = ida < idb ? Pair{ida, idb} : Pair{idb, ida};
-            meetings_.push_back(m);
-        }
+        for (size_t j = i + 1; j < n && proxies_[j].swept.min.x <= a.swept.max.x; ++j)
+            if (!a.settled || !proxies_[j].settled) TestPair(a, proxies_[j]);   // two still ones: the merge below keeps their state
     }
     std::sort(meetings_.begin(), meetings_.end());
-
     // Calls in id order first; the stable sort by time below keeps that order for ties.
     calls_.clear();
     current_pairs_.clear();

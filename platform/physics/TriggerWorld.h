@@ -1,6 +1,7 @@
 // Trigger-entry detection, one pass per physics step.
 // - Every active collider's world bounds go into one array, sorted along x (the course axis)
 //   and swept: only pairs whose x ranges overlap are tested, so the cost stays near linear.
+//   A pair of two colliders that stood still keeps its state without a test.
 // - Each collider's volume is swept from where it was at the last step to where it is now,
 //   whatever the distance, so a long frame never jumps over a volume. A collider that just
 //   joined (enabled, or its object activated: how pools place objects) has no path yet.
@@ -36,15 +37,22 @@ private:
     struct Entry {
         Collider* collider;
         uint64_t id;
+        const GameObject* object;
         bool hasLast;   // took part in the last step (`to` holds where it stood)
         bool wasTrigger;
-        Bounds from, to, swept;   // this step's path and the volume it covers
+        bool moved, settled;   // this step's, as in Proxy
+        Bounds from, to;   // this step's path
+        Bounds swept;      // and the volume it covers
     };
-    struct Proxy {   // kept small: these are what the sort moves
-        float minX, maxX;   // of the swept volume
+    // What the sort moves and the sweep reads, kept small and in one array: the volume a
+    // collider's path covers in this step, and what the pair tests need before its entry.
+    struct Proxy {
+        Bounds swept;
         uint32_t entry;
         bool moved;
         bool settled;   // took part in the last step and nothing changed: its pairs stand
+        bool trigger;
+        bool sphere;
     };
     struct Pair {
         uint64_t a, b;
@@ -65,6 +73,7 @@ private:
         bool passed;   // an exit that follows this step's own enter of the pair
     };
     bool Notify(const Pair& p, bool enter);
+    void TestPair(const Proxy& a, const Proxy& b);
     bool Settled(uint64_t id) const;
 
     uint64_t pass_ = 0;   // this step's bounds-cache pass

@@ -50,6 +50,10 @@ public:
     void SetEmission(bool on) { emissionEnabled = on; }
     const std::vector<Particle>& particles() const { return particles_; }
 
+    // Room for maxParticles now: a builder calls it for a system that first plays mid-race
+    // (its object shown late), so that takes no allocation. OnCreate does it otherwise.
+    void ReserveParticles() { particles_.reserve(size_t(maxParticles)); }
+
     void OnCreate() override;
     void OnUpdate() override;
 

@@ -21,7 +21,14 @@ public:
     virtual const char* KindName() const = 0;
 
     const std::vector<MaterialPtr>& GetSharedMaterials() const { return shared_; }
-    void SetSharedMaterials(std::vector<MaterialPtr> list) {
+    // A list the caller keeps (a theme's material scheme) is copied into the room this
+    // renderer already has: repainting allocates nothing when the list is no longer.
+    void SetSharedMaterials(const std::vector<MaterialPtr>& list) {
+        shared_.assign(list.begin(), list.end());
+        own_.clear();
+        ownsCopies_ = false;
+    }
+    void SetSharedMaterials(std::vector<MaterialPtr>&& list) {
         shared_ = std::move(list);
         own_.clear();
         ownsCopies_ = false;

@@ -45,7 +45,10 @@ KeyValueStore::~KeyValueStore() {
     if (dirty_ && !path_.empty()) Save();   // the platform's own save at the end of the process
 }
 
-bool KeyValueStore::Parse(std::string_view text, std::map<std::string, int, std::less<>>& out) {
+namespace {
+
+template <class Map>
+bool ParseValues(std::string_view text, Map& out) {
     out.clear();
     size_t pos = 0;
     auto nextLine = [&](std::string_view& line) {
@@ -85,7 +88,8 @@ bool KeyValueStore::Parse(std::string_view text, std::map<std::string, int, std:
     }
 }
 
-std::string KeyValueStore::Serialize(const std::map<std::string, int, std::less<>>& values) {
+template <class Map>
+std::string SerializeValues(const Map& values) {
     std::string s(kHeader);
     s += '\n';
     for (auto& [k, v] : values) {
@@ -98,6 +102,13 @@ std::string KeyValueStore::Serialize(const std::map<std::string, int, std::less<
     std::snprintf(buf, sizeof buf, "end %zu %016llx\n", values.size(), (unsigned long long)Fnv1a(s));
     return s + buf;
 }
+
+}  // namespace
+
+bool KeyValueStore::Parse(std::string_view text, std::map<std::string, int, std::less<>>& out) { return ParseValues(text, out); }
+bool KeyValueStore::ParseStored(std::string_view text, Values& out) { return ParseValues(text, out); }
+std::string KeyValueStore::Serialize(const std::map<std::string, int, std::less<>>& values) { return SerializeValues(values); }
+std::string KeyValueStore::SerializeStored(const Values& values) { return SerializeValues(values); }
 
 KeyValueStore::ReadResult KeyValueStore::Read(std::string& reason) {
     values_.clear();
@@ -128,7 +139,7 @@ KeyValueStore::ReadResult KeyValueStore::Read(std::string& reason) {
     }
     ::close(fd);
     if (!reason.empty()) return ReadResult::Unreadable;
-    if (Parse(text, values_)) return ReadResult::Loaded;
+    if (ParseStored(text, values_)) return ReadResult::Loaded;
     values_.clear();
     return ReadResult::Corrupt;
 }
@@ -199,7 +210,7 @@ bool KeyValueStore::Save() {
     if (path_.empty()) { dirty_ = false; return true; }
     if (!unreadable_.empty()) {
         // Try the file again before anything is written over it.
-        std::map<std::string, int, std::less<>> session = values_;
+        Values session = values_;
         std::string reason;
         switch (Read(reason)) {
             case ReadResult::Loaded:
@@ -222,7 +233,7 @@ bool KeyValueStore::Save() {
         }
     }
     std::string error;
-    if (!WriteFileAtomic(path_, Serialize(values_), error)) {
+    if (!WriteFileAtomic(path_, SerializeStored(values_), error)) {
         if (saveError_ != error) Log::Error("store: saving failed: " + error);   // once per streak
         saveError_ = error;
         return false;

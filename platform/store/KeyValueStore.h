@@ -22,6 +22,7 @@
 #include <string_view>
 
 #include "platform/core/ContextValue.h"
+#include "platform/core/ObjectMemory.h"
 
 namespace swell {
 
@@ -59,8 +60,14 @@ private:
     ReadResult Read(std::string& reason);
     void MoveAside();
 
+    // The values by key. Nodes come from the engine's object memory, so the first write of a
+    // key mid-game (a first session's first level end) takes no system allocation.
+    using Values = std::map<std::string, int, std::less<>, ObjectAllocator<std::pair<const std::string, int>>>;
+    static bool ParseStored(std::string_view text, Values& out);
+    static std::string SerializeStored(const Values& values);
+
     std::string path_;
-    std::map<std::string, int, std::less<>> values_;
+    Values values_;
     bool dirty_ = false;
     std::string unreadable_;   // why the file cannot be read now; empty when it can
     std::string saveError_;

@@ -108,5 +108,26 @@ TEST_F(GameSounds, TheMenuAndTheRaceHaveTheirOwnMusicCrossFaded) {
     EXPECT_EQ(voices->Gain(SourceOf(Track::Race)), 0.0f);
 }
 
+// The web page makes its sounds over the frames after the menu is up (its audio cannot start
+// before the first tap anyway): the menu's music comes first and starts once made, a race
+// started before its music was made gets it when it is, and then every sound is there.
+TEST_F(GameSounds, SoundsMadeOverFramesStillPlayTheMenuAndRaceMusicAndEverySound) {
+    GameSound::Get().MakeClipsOverFrames(true);
+    struct Restore {
+        ~Restore() { GameSound::Get().MakeClipsOverFrames(false); }
+    } restore;
+    GameSession& s = Begin();
+    EXPECT_TRUE(GameSound::Get().clipsPending()) << "everything was made before the menu's first frame";
+    s.loop.RunFor(0.25f);
+    ASSERT_TRUE(GameSound::Get().Clip(Track::Menu)) << "the menu's music is not made first";
+    EXPECT_GE(SourceOf(Track::Menu), 0) << "the menu's music does not start once made";
+    EXPECT_FALSE(GameSound::Get().Clip(Track::Race));
+    ASSERT_TRUE(s.TapObject("StartButton"));
+    s.loop.RunFor(1.0f);
+    EXPECT_FALSE(GameSound::Get().clipsPending());
+    EXPECT_GE(SourceOf(Track::Race), 0) << "a race started before its music was made stays silent";
+    for (size_t i = 0; i < size_t(Cue::Count); ++i) EXPECT_TRUE(GameSound::Get().Clip(Cue(i))) << "cue " << i;
+}
+
 }  // namespace
 }  // namespace swell

@@ -7,6 +7,7 @@
 
 #include "GlTestSupport.h"
 #include "platform/backend/gl/AdOverlayLayer.h"
+#include "scene/art/UiArt.h"
 
 namespace swell::gl::test {
 namespace {
@@ -17,12 +18,18 @@ protected:
         Offscreen& o = SharedOffscreen(GlApiKind::Desktop);
         ASSERT_TRUE(o.context && o.renderer) << "offscreen EGL context: " << o.error;
         ctx = o.context.get();
+        RegisterUiArt(sprites);   // the icons are the game's, as in GameView
+        o.renderer->Ui().SetSprites(&sprites);
+    }
+    void TearDown() override {
+        if (Offscreen& o = SharedOffscreen(GlApiKind::Desktop); o.renderer) o.renderer->Ui().SetSprites(nullptr);
     }
     // Draws the models over black and reads the frame back.
     Image Draw(const BannerModel& banner, const AdOverlay& overlay) {
         return DrawUiOverBlack(SharedOffscreen(GlApiKind::Desktop), [&](UiBatch& ui) {
             DrawAdBanner(ui, banner, ctx->Width(), ctx->Height());
-            DrawAdOverlay(ui, overlay, ctx->Width(), ctx->Height());
+            DrawAdOverlay(ui, overlay, ctx->Width(), ctx->Height(),
+                          {.video = UiArt::AdVideo, .disc = UiArt::Circle, .cross = UiArt::Cross, .ring = UiArt::Ring});
         });
     }
     // Share of the pixels of a normalised rect that are near `c`.
@@ -34,6 +41,7 @@ protected:
         return total ? double(n) / total : 0;
     }
     GlContext* ctx = nullptr;
+    SpriteRegistry sprites;
 };
 
 TEST_F(AdOverlayLayer, TheBannerSitsAtItsRectOnItsBackground) {

@@ -173,7 +173,6 @@ TEST_F(SceneFixture, CanvasTextAndPressedButtonsDraw) {
     rtButton.sizeDelta = {400, 140};
     auto& image = buttonObj.AddComponent<swell::Image>();
     image.color = swell::Color(0.2f, 0.85f, 0.4f);
-    image.sprite = "rounded";
     buttonObj.AddComponent<Button>();
 
     Image shown = Frame();

@@ -1,5 +1,6 @@
 // The baked glyphs kept between runs: a start that finds them uses them and lays out the
-// very same atlas as a fresh bake; a damaged or foreign cache file is never trusted.
+// very same atlas as a fresh bake; a damaged or foreign cache file is never trusted. The web
+// page's font baked at build time draws exactly as the font itself, without it.
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -76,6 +77,37 @@ TEST_F(GlyphCache, OtherBakeSettingsDoNotUseTheCache) {
     Load(b, {.bakePx = 48.0f});
     EXPECT_FALSE(b.LoadedFromCache());
     EXPECT_NEAR(b.Find('H').y1 - b.Find('H').y0, (a.Find('H').y1 - a.Find('H').y0) * 48.0f / 64.0f, 4.0f);
+}
+
+TEST_F(GlyphCache, AFontBakedAtBuildTimeDrawsAsTheFontWithoutIt) {
+    const std::string baked = (dir / "ui.glyphs").string();
+    std::filesystem::create_directories(dir);
+    std::string error;
+    ASSERT_TRUE(BakeFontFile({}, baked, error)) << error;
+    Font fromTtf, fromBake;
+    UiAtlas a(2048), b(2048);
+    ASSERT_TRUE(fromTtf.Load({.cacheDir = ""}, a, error)) << error;
+    ASSERT_TRUE(fromBake.Load({.path = "/nonexistent.ttf", .cacheDir = "", .bakedPath = baked}, b, error)) << error;
+    EXPECT_TRUE(a.Texels() == b.Texels()) << "the baked glyphs differ from the font's";
+    for (uint32_t c : {uint32_t('W'), uint32_t('g'), uint32_t(' '), 0xE9u, 0x2026u}) {
+        EXPECT_EQ(fromBake.Find(c).advance, fromTtf.Find(c).advance) << c;
+        EXPECT_EQ(fromBake.Find(c).y1, fromTtf.Find(c).y1) << c;
+    }
+    EXPECT_NE(fromTtf.Kerning('A', 'V'), 0.0f) << "the font kerns A and V";
+    EXPECT_EQ(fromBake.Kerning('A', 'V'), fromTtf.Kerning('A', 'V'));
+    EXPECT_EQ(fromBake.LineHeight(), fromTtf.LineHeight());
+    EXPECT_EQ(fromBake.CapHeight(), fromTtf.CapHeight());
+
+    // A baked file that is damaged, or baked at other settings, is refused with a reason.
+    std::filesystem::resize_file(baked, 4000);
+    Font cut;
+    UiAtlas c(2048);
+    EXPECT_FALSE(cut.Load({.cacheDir = "", .bakedPath = baked}, c, error));
+    EXPECT_NE(error.find(baked), std::string::npos) << error;
+    ASSERT_TRUE(BakeFontFile({}, baked, error)) << error;
+    Font other;
+    EXPECT_FALSE(other.Load({.bakePx = 48.0f, .cacheDir = "", .bakedPath = baked}, c, error));
+    EXPECT_FALSE(other.Load({.cacheDir = "", .bakedPath = (dir / "missing.glyphs").string()}, c, error));
 }
 
 }  // namespace

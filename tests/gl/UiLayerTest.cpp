@@ -1,12 +1,15 @@
-// The 2D layer as pixels: fills, rounded corners, clipping, sprites and text placement.
+// The 2D layer as pixels: fills, rounded corners, clipping, registered pictures and text
+// placement. (The game's own pictures are checked in UiArtTest.)
 #include <array>
+#include <cmath>
 #include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "GlTestSupport.h"
-#include "platform/backend/gl/UiFlags.h"
+#include "platform/core/Log.h"
+#include "platform/ui/SpriteRegistry.h"
 
 namespace swell::gl::test {
 namespace {
@@ -22,6 +25,9 @@ protected:
         ASSERT_TRUE(o.context && o.renderer) << "offscreen EGL context: " << o.error;
         ctx = o.context.get();
         r = o.renderer.get();
+    }
+    void TearDown() override {
+        if (r) r->Ui().SetSprites(nullptr);   // the renderer is shared, the registries are the tests'
     }
     // Draws `ui` over black and reads the frame back.
     Image Draw(const std::function<void(UiBatch&)>& ui) { return DrawUiOverBlack(SharedOffscreen(GlApiKind::Desktop), ui); }
@@ -86,21 +92,63 @@ TEST_F(UiLayer, RoundedCornersOutlinesAndClipping) {
     EXPECT_EQ(InkIn(img, 0, 420, 360, 640).count, 0);
 }
 
-TEST_F(UiLayer, EverySpriteDrawsInsideItsBox) {
-    for (int s = 0; s < static_cast<int>(UiSprite::Count); ++s) {
-        Image img = Draw([&](UiBatch& ui) { ui.DrawSprite({.sprite = static_cast<UiSprite>(s), .rect = {100, 200, 160, 160}}); });
-        Ink ink = InkIn(img);
-        EXPECT_GT(ink.count, 160 * 160 / 10) << "sprite " << s << " is (nearly) empty";
-        EXPECT_GE(ink.x0, 99) << "sprite " << s;
-        EXPECT_GE(ink.y0, 199) << "sprite " << s;
-        EXPECT_LE(ink.x1, 261) << "sprite " << s;
-        EXPECT_LE(ink.y1, 361) << "sprite " << s;
+// The backend draws a picture as the game registered it: its layers where they were put, in
+// their own colours times the image's, at the picture's own proportions; a picture
+// registered after the first frame is drawn too.
+TEST_F(UiLayer, ARegisteredPictureShowsAsRegistered) {
+    constexpr Color kRed{1, 0, 0, 1}, kGreen{0, 1, 0, 1}, kBlue{0, 0, 1, 1};
+    const auto disc = std::make_shared<const ShapeDistance>([](Vector2 p) { return std::sqrt(p.x * p.x + p.y * p.y) - 1.0f; });
+    SpriteLayer centre = SpriteLayer::ShapeIn(disc, kGreen, {0.5f, 0.5f, 0.5f, 0.5f});
+    centre.squareByHeight = true;
+    SpriteRegistry registry;
+    ASSERT_TRUE(registry.Register(SpriteId{7}, {.name = "card", .aspect = 2.0f, .layers = {
+        SpriteLayer::Fill({0, 0, 0.5f, 1}, kRed), SpriteLayer::Fill({0.5f, 0, 0.5f, 1}, kBlue), centre}}));
+    r->Ui().SetSprites(&registry);
+
+    // A 280 x 280 box holds the 2:1 card as 280 x 140, centred: y 170..310.
+    const Rect box{40, 100, 280, 280};
+    struct Probe { int x, y; Rgb white, yellow; const char* what; };
+    const Probe probes[] = {
+        {80, 200, {255, 0, 0}, {255, 0, 0}, "the left half is red"},
+        {290, 280, {0, 0, 255}, {0, 0, 0}, "the right half is blue (black under a yellow image)"},
+        {180, 240, {0, 255, 0}, {0, 255, 0}, "the disc at the centre is green"},
+        {225, 240, {0, 0, 255}, {0, 0, 0}, "the disc is round, half the card's height across (not half its width)"},
+        {170, 195, {255, 0, 0}, {255, 0, 0}, "above the disc the card shows again"},
+        {180, 140, {0, 0, 0}, {0, 0, 0}, "above the card nothing: it keeps its proportions"},
+    };
+    for (Color tint : {Color{1, 1, 1, 1}, Color{1, 1, 0, 1}}) {
+        const Image img = Draw([&](UiBatch& ui) { ui.DrawSprite({.sprite = SpriteId{7}, .rect = box, .color = tint}); });
+        for (const Probe& p : probes) {
+            const Rgb want = tint.b > 0 ? p.white : p.yellow;
+            EXPECT_LT(ColorDistance(PixelAt(img, p.x, p.y), want), 8) << p.what << ", image colour blue " << tint.b;
+        }
     }
-    // Layered sprites keep their own colours: the coin is gold, not white.
-    Image coin = Draw([](UiBatch& ui) { ui.DrawSprite({.sprite = UiSprite::Coin, .rect = {100, 200, 160, 160}}); });
-    Rgb face = PixelAt(coin, 180, 240);
-    EXPECT_GT(face.r, 200);
-    EXPECT_LT(face.b, 120);
+
+    ASSERT_TRUE(registry.Register(SpriteId{8}, {.name = "dot", .layers = {SpriteLayer::ShapeIn(
+        std::make_shared<const ShapeDistance>([](Vector2 p) { return std::sqrt(p.x * p.x + p.y * p.y) - 0.5f; }), kGreen)}}));
+    const Image dot = Draw([&](UiBatch& ui) { ui.DrawSprite({.sprite = SpriteId{8}, .rect = {100, 200, 160, 160}}); });
+    EXPECT_LT(ColorDistance(PixelAt(dot, 180, 280), {0, 255, 0}), 8) << "a picture registered later is drawn";
+    EXPECT_LT(ColorDistance(PixelAt(dot, 110, 210), {0, 0, 0}), 8) << "only its shape";
+}
+
+// A sprite id nobody registered (or no registry at all) is a plain rectangle in the image's
+// colour, and says so once in the log, not once a frame.
+TEST_F(UiLayer, AnUnregisteredSpriteIsAPlainRectangleAndOneError) {
+    MemoryLogSink log;
+    Log::AddSink(&log);
+    SpriteRegistry empty;
+    for (const SpriteRegistry* registry : {static_cast<const SpriteRegistry*>(&empty), static_cast<const SpriteRegistry*>(nullptr)}) {
+        r->Ui().SetSprites(registry);
+        for (int frame = 0; frame < 2; ++frame) {
+            const Image img = Draw([](UiBatch& ui) { ui.DrawSprite({.sprite = SpriteId{999}, .rect = {100, 200, 100, 60}, .color = {1, 1, 0, 1}}); });
+            EXPECT_LT(ColorDistance(PixelAt(img, 102, 202), {255, 255, 0}), 8) << "filled to its corners";
+            EXPECT_LT(ColorDistance(PixelAt(img, 150, 230), {255, 255, 0}), 8);
+            EXPECT_NEAR(InkIn(img).count, 100 * 60, 400) << "and nothing else";
+        }
+    }
+    Log::RemoveSink(&log);
+    EXPECT_EQ(log.Count("sprite 999 is not registered"), 1);
+    EXPECT_FALSE(empty.Register(kPlainRect, {.name = "square"})) << "the plain rectangle is not the game's to change";
 }
 
 TEST_F(UiLayer, TextAlignsInItsBoxAndMeasuresWhatItDraws) {
@@ -151,55 +199,6 @@ TEST_F(UiLayer, UnknownAndMalformedTextStillDraws) {
     Image img = Draw([](UiBatch& ui) { ui.DrawText("\xE4\xB8\x96 \xFF\xC3", Vector2{20, 100}, {.sizePx = 40}); });
     EXPECT_GT(InkIn(img).count, 100);
     EXPECT_EQ(r->Ui().MeasureText("", 40).x, 0.0f);
-}
-
-}  // namespace
-}  // namespace swell::gl::test
-
-namespace swell::gl::test {
-namespace {
-
-// Each rival's flag is its country's, simplified: sampled where the design tells it from the
-// flags it could be taken for (the US from Liberia by its stripes and starred canton, South
-// Africa from Gambia by its black hoist triangle and green Y, Brazil by its rhombus).
-TEST_F(UiLayer, EveryNameTagFlagIsItsCountrysFlag) {
-    enum Hue { Red, White, Blue, Green, Yellow, Black };
-    auto hueOf = [](Rgb c) {
-        const int r = c.r, g = c.g, b = c.b;
-        if (r > 200 && g > 200 && b > 200) return White;
-        if (r < 50 && g < 50 && b < 50) return Black;
-        if (r > 180 && g > 150 && b < 90) return Yellow;
-        if (r > 150 && g < 90 && b < 90) return Red;
-        if (b > 100 && r < 60 && g < 110) return Blue;
-        if (g > 100 && r < 60 && b < 110) return Green;
-        return Hue(-1);
-    };
-    struct Point { float x, y; Hue hue; };
-    struct Case { const char* code; std::vector<Point> points; };
-    const Case cases[] = {
-        // Samples stay 0.05 inside the edges, clear of the flag's thin dark outline.
-        {"us", {{0.7f, 0.058f, Red}, {0.7f, 0.115f, White}, {0.7f, 0.94f, Red}, {0.36f, 0.5f, Blue}, {0.7f, 0.65f, Red},
-                {0.7f, 0.58f, White}}},
-        {"za", {{0.08f, 0.5f, Black}, {0.9f, 0.1f, Red}, {0.9f, 0.9f, Blue}, {0.8f, 0.5f, Green}, {0.33f, 0.5f, Yellow},
-                {0.9f, 0.36f, White}, {0.9f, 0.64f, White}}},
-        {"br", {{0.07f, 0.07f, Green}, {0.93f, 0.93f, Green}, {0.5f, 0.5f, Blue}, {0.5f, 0.18f, Yellow}, {0.15f, 0.5f, Yellow}}},
-        {"au", {{0.9f, 0.93f, Blue}, {0.25f, 0.25f, Red}, {0.1f, 0.21f, White}, {0.1f, 0.1f, Blue}}},
-        {"fr", {{0.15f, 0.5f, Blue}, {0.5f, 0.5f, White}, {0.85f, 0.5f, Red}}},
-        {"mx", {{0.15f, 0.5f, Green}, {0.5f, 0.1f, White}, {0.85f, 0.5f, Red}}},
-        {"jp", {{0.5f, 0.5f, Red}, {0.1f, 0.1f, White}, {0.9f, 0.88f, White}}},
-        {"pt", {{0.15f, 0.1f, Green}, {0.8f, 0.1f, Red}, {0.4f, 0.5f, Yellow}}},
-        {"es", {{0.5f, 0.1f, Red}, {0.5f, 0.5f, Yellow}, {0.5f, 0.9f, Red}}},
-        {"id", {{0.5f, 0.25f, Red}, {0.5f, 0.75f, White}}},
-    };
-    constexpr float kX = 30, kY = 200, kW = 300, kH = 200;   // 3:2, so the flag fills the box (on 360 x 640)
-    for (const Case& c : cases) {
-        Image img = Draw([&](UiBatch& ui) { DrawFlagSprite(ui, std::string("flag_") + c.code, {kX, kY, kW, kH}, {1, 1, 1, 1}); });
-        for (const Point& p : c.points) {
-            const Rgb px = PixelAt(img, int(kX + kW * p.x), int(kY + kH * p.y));
-            EXPECT_EQ(hueOf(px), p.hue) << c.code << " at (" << p.x << ", " << p.y << "): " << int(px.r) << "," << int(px.g)
-                                        << "," << int(px.b);
-        }
-    }
 }
 
 }  // namespace

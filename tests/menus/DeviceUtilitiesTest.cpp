@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "menus/AiNames.h"
+#include "scene/art/FlagArt.h"
 #include "menus/FpsCounter.h"
 #include "menus/MediationDebuggerOpen.h"
 #include "menus/ScreenResolution.h"
@@ -137,9 +138,11 @@ TEST_F(DeviceUtilities, TheRivalsNameTagGetsANameAndAFlagFromTheAsset) {
         Begin();
         GameObject* tag = Find("RivalNameTag");
         ASSERT_NE(tag, nullptr);
-        const std::string flag = tag->GetComponent<Image>()->sprite;
+        const SpriteId flag = tag->GetComponent<Image>()->sprite;
         const std::string name = TextOf("RivalNameTag");
-        EXPECT_NE(std::find(config->flagCountry.begin(), config->flagCountry.end(), flag), config->flagCountry.end()) << flag;
+        EXPECT_TRUE(std::any_of(config->flagCountry.begin(), config->flagCountry.end(),
+                                [&](const std::string& f) { return FlagSprite(f) == flag; }))
+            << "sprite " << flag.value;
         EXPECT_NE(std::find(config->namesAi.begin(), config->namesAi.end(), name), config->namesAi.end()) << name;
         if (seed == 1) firstName = name;
         differentNames += name != firstName;

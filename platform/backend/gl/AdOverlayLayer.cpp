@@ -43,7 +43,7 @@ void DrawAdBanner(UiBatch& ui, const BannerModel& banner, int width, int height)
     ui.DrawText(banner.text, room, {.sizePx = size, .color = kInk, .align = TextAlign::Center, .verticalAlign = TextVAlign::Middle});
 }
 
-void DrawAdOverlay(UiBatch& ui, const AdOverlay& overlay, int width, int height) {
+void DrawAdOverlay(UiBatch& ui, const AdOverlay& overlay, int width, int height, const AdOverlayIcons& icons) {
     if (!overlay.IsOpen()) return;
     const float w = float(width), h = float(height), u = Unit(width, height);
     const Rect screen{0, 0, w, h};
@@ -68,7 +68,7 @@ void DrawAdOverlay(UiBatch& ui, const AdOverlay& overlay, int width, int height)
         const Rect card{w * 0.1f, h * 0.3f, w * 0.8f, h * 0.34f};
         ui.DrawRect({.rect = card, .color = {0.22f, 0.55f, 0.95f, 1}, .cornerRadiusPx = 28 * u});
         const float icon = std::min(card.w, card.h) * 0.38f;
-        ui.DrawSprite({.sprite = UiSprite::AdVideo, .rect = {card.x + (card.w - icon) * 0.5f, card.y + card.h * 0.14f, icon, icon},
+        ui.DrawSprite({.sprite = icons.video, .rect = {card.x + (card.w - icon) * 0.5f, card.y + card.h * 0.14f, icon, icon},
                        .color = {1, 1, 1, 1}});
         // The title shrinks to the card's width (with a margin) rather than running off the screen.
         const std::string title = overlay.title.empty() ? std::string("Advertisement") : overlay.title;
@@ -93,15 +93,15 @@ void DrawAdOverlay(UiBatch& ui, const AdOverlay& overlay, int width, int height)
     const Rect dot{c.x + (c.w - d) * 0.5f, c.y + (c.h - d) * 0.5f, d, d};
     const bool dark = overlay.kind == AdOverlayKind::MediationDebugger;
     if (overlay.closeAvailable) {
-        ui.DrawSprite({.sprite = UiSprite::Circle, .rect = dot, .color = dark ? Color{0.3f, 0.34f, 0.42f, 1} : Color{1, 1, 1, 0.92f}});
+        ui.DrawSprite({.sprite = icons.disc, .rect = dot, .color = dark ? Color{0.3f, 0.34f, 0.42f, 1} : Color{1, 1, 1, 0.92f}});
         const float in = d * 0.28f;
-        ui.DrawSprite({.sprite = UiSprite::Cross, .rect = {dot.x + in, dot.y + in, d - 2 * in, d - 2 * in},
+        ui.DrawSprite({.sprite = icons.cross, .rect = {dot.x + in, dot.y + in, d - 2 * in, d - 2 * in},
                        .color = dark ? Color{1, 1, 1, 1} : kInk});
     } else {
         // The ring drains once a second around the seconds still to wait.
         const float left = std::max(0.0f, overlay.secondsLeft) - std::floor(std::max(0.0f, overlay.secondsLeft - 1e-4f));
-        ui.DrawSprite({.sprite = UiSprite::Ring, .rect = dot, .color = kMuted});
-        ui.DrawSprite({.sprite = UiSprite::Ring, .rect = dot, .color = {1, 1, 1, 1},
+        ui.DrawSprite({.sprite = icons.ring, .rect = dot, .color = kMuted});
+        ui.DrawSprite({.sprite = icons.ring, .rect = dot, .color = {1, 1, 1, 1},
                        .fill = {.method = FillMethod::Radial, .amount = left}});
         std::snprintf(line, sizeof line, "%d", int(std::ceil(std::max(0.0f, overlay.secondsLeft))));
         ui.DrawText(line, dot, {.sizePx = d * 0.45f, .color = {1, 1, 1, 1}, .align = TextAlign::Center, .verticalAlign = TextVAlign::Middle});

@@ -7,28 +7,53 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "stb_truetype.h"
 
 namespace swell::gl {
-namespace {
 
-// One baked glyph as the cache keeps it.
+// One baked glyph, with what drawing needs of it.
 struct BakedGlyph {
     uint32_t codepoint = 0;
-    int32_t glyphIndex = 0;
+    int32_t glyphIndex = 0;   // 0: not in the font
+    float advance = 0;        // baked pixels
     int32_t w = 0, h = 0, xoff = 0, yoff = 0;
     std::vector<unsigned char> sdf;   // w * h bytes, empty for blanks
 };
 
-constexpr char kCacheMagic[8] = {'s', 'w', 'g', 'l', 'y', 'p', 'h', '1'};
+struct BakedKern {
+    uint32_t left = 0, right = 0;
+    float kern = 0;   // baked pixels
+};
+
+// A whole bake: everything drawing needs, so a baked file stands in for the font.
+struct BakedFont {
+    float bakePx = 0, scale = 0, ascent = 0, descent = 0, lineGap = 0, capHeight = 0;
+    int32_t padding = 0;
+    std::vector<BakedGlyph> glyphs;
+    std::vector<BakedKern> kerning;   // pairs of baked glyphs with a kern, in glyph order
+};
+
+namespace {
+
+constexpr char kCacheMagic[8] = {'s', 'w', 'g', 'l', 'y', 'p', 'h', '2'};
 
 uint64_t Fnv1a(const void* data, size_t size, uint64_t h = 0xcbf29ce484222325ull) {
     const auto* p = static_cast<const unsigned char*>(data);
     for (size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 0x100000001b3ull;
     return h;
+}
+
+// The glyphs baked: printable ASCII, Latin-1 and a few symbols.
+std::vector<uint32_t> BakedCodepoints() {
+    std::vector<uint32_t> codepoints;
+    for (uint32_t c = 32; c < 127; ++c) codepoints.push_back(c);
+    for (uint32_t c = 0xA0; c <= 0xFF; ++c) codepoints.push_back(c);
+    for (uint32_t c : {0x2022u, 0x2026u, 0x2013u, 0x2014u, 0x2019u, 0x201Cu, 0x201Du, 0x20ACu, 0x2190u, 0x2192u, 0x2713u,
+                       0x2605u, 0xFFFDu})
+        codepoints.push_back(c);
+    return codepoints;
 }
 
 // What the bake depends on: the font's bytes, the settings and the glyph list.
@@ -46,72 +71,166 @@ std::string CachePath(const FontDef& def, uint64_t key) {
     return (std::filesystem::path(def.cacheDir) / name).string();
 }
 
+// One read of the whole file (byte by byte through a stream buffer costs a start-up in wasm).
+bool ReadFile(const std::string& path, std::vector<unsigned char>& out) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) return false;
+    const std::streamoff size = in.tellg();
+    if (size < 0 || !in.seekg(0)) return false;
+    out.resize(size_t(size));
+    return size == 0 || bool(in.read(reinterpret_cast<char*>(out.data()), std::streamsize(size)));
+}
+
 template <typename T>
 void Put(std::string& out, const T& v) { out.append(reinterpret_cast<const char*>(&v), sizeof v); }
 template <typename T>
-bool Get(const std::string& in, size_t& at, T& v) {
-    if (in.size() - at < sizeof v) return false;
+bool Get(const std::vector<unsigned char>& in, size_t& at, size_t end, T& v) {
+    if (end - at < sizeof v) return false;
     std::memcpy(&v, in.data() + at, sizeof v);
     at += sizeof v;
     return true;
 }
 
-// The file: magic, key, glyph count, the glyphs, then a hash of everything before it.
-bool ReadCache(const std::string& path, uint64_t key, size_t expected, std::vector<BakedGlyph>& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (bytes.size() < sizeof kCacheMagic + 3 * sizeof(uint64_t) ||
-        std::memcmp(bytes.data(), kCacheMagic, sizeof kCacheMagic) != 0)
-        return false;
-    uint64_t sum = 0;
-    std::memcpy(&sum, bytes.data() + bytes.size() - sizeof sum, sizeof sum);
-    if (Fnv1a(bytes.data(), bytes.size() - sizeof sum) != sum) return false;
-    size_t at = sizeof kCacheMagic;
-    uint64_t fileKey = 0, count = 0;
-    if (!Get(bytes, at, fileKey) || fileKey != key || !Get(bytes, at, count) || count != expected) return false;
-    const size_t end = bytes.size() - sizeof sum;
-    out.assign(count, {});
-    for (BakedGlyph& g : out) {
-        if (!Get(bytes, at, g.codepoint) || !Get(bytes, at, g.glyphIndex) || !Get(bytes, at, g.w) || !Get(bytes, at, g.h) ||
-            !Get(bytes, at, g.xoff) || !Get(bytes, at, g.yoff) || g.w < 0 || g.h < 0)
-            return false;
-        const size_t n = size_t(g.w) * size_t(g.h);
-        if (end - at < n) return false;
-        g.sdf.assign(bytes.begin() + std::ptrdiff_t(at), bytes.begin() + std::ptrdiff_t(at + n));
-        at += n;
+// Bakes the glyphs of `codepoints` from a font stb_truetype has read.
+BakedFont Bake(const stbtt_fontinfo& info, const FontDef& def, const std::vector<uint32_t>& codepoints) {
+    BakedFont f;
+    f.bakePx = def.bakePx;
+    f.padding = def.padding;
+    f.scale = stbtt_ScaleForMappingEmToPixels(&info, def.bakePx);
+    int asc = 0, desc = 0, gap = 0;
+    stbtt_GetFontVMetrics(&info, &asc, &desc, &gap);
+    f.ascent = asc * f.scale;
+    f.descent = desc * f.scale;
+    f.lineGap = gap * f.scale;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    f.capHeight = stbtt_GetCodepointBox(&info, 'H', &x0, &y0, &x1, &y1) ? y1 * f.scale : f.ascent * 0.7f;
+    const unsigned char onEdge = 128;
+    const float distScale = 128.0f / static_cast<float>(def.padding);   // value per baked pixel of distance
+    for (uint32_t cp : codepoints) {
+        BakedGlyph g;
+        g.codepoint = cp;
+        g.glyphIndex = stbtt_FindGlyphIndex(&info, static_cast<int>(cp));
+        if (g.glyphIndex != 0 || cp == '?') {
+            int adv = 0, lsb = 0;
+            stbtt_GetGlyphHMetrics(&info, g.glyphIndex, &adv, &lsb);
+            g.advance = adv * f.scale;
+            int w = 0, h = 0, xoff = 0, yoff = 0;
+            if (unsigned char* sdf = stbtt_GetGlyphSDF(&info, f.scale, g.glyphIndex, def.padding, onEdge, distScale, &w, &h, &xoff, &yoff)) {
+                g.w = w;
+                g.h = h;
+                g.xoff = xoff;
+                g.yoff = yoff;
+                g.sdf.assign(sdf, sdf + size_t(w) * size_t(h));
+                stbtt_FreeSDF(sdf, nullptr);
+            }
+        }
+        f.glyphs.push_back(std::move(g));
     }
-    return at == end;
+    for (const BakedGlyph& l : f.glyphs) {
+        if (l.glyphIndex == 0 && l.codepoint != '?') continue;
+        for (const BakedGlyph& r : f.glyphs) {
+            if (r.glyphIndex == 0 && r.codepoint != '?') continue;
+            const int kern = stbtt_GetGlyphKernAdvance(&info, l.glyphIndex, r.glyphIndex);
+            if (kern != 0) f.kerning.push_back({l.codepoint, r.codepoint, kern * f.scale});
+        }
+    }
+    return f;
 }
 
-// Best effort: a cache that cannot be written only costs the next start its time.
-void WriteCache(const std::string& path, uint64_t key, const std::vector<BakedGlyph>& glyphs) {
+// The file: magic, key, the settings and metrics, the glyphs, the kerning pairs, then a hash
+// of everything before it. Each glyph's field is kept as the difference of each byte from the
+// one before (row by row): a smooth field then compresses to two thirds of its size, which
+// the web page's download gains.
+std::string Serialize(const BakedFont& f, uint64_t key) {
     std::string bytes(kCacheMagic, sizeof kCacheMagic);
     Put(bytes, key);
-    Put(bytes, uint64_t(glyphs.size()));
-    for (const BakedGlyph& g : glyphs) {
+    for (float v : {f.bakePx, f.scale, f.ascent, f.descent, f.lineGap, f.capHeight}) Put(bytes, v);
+    Put(bytes, f.padding);
+    Put(bytes, uint64_t(f.glyphs.size()));
+    for (const BakedGlyph& g : f.glyphs) {
         Put(bytes, g.codepoint);
         Put(bytes, g.glyphIndex);
+        Put(bytes, g.advance);
         Put(bytes, g.w);
         Put(bytes, g.h);
         Put(bytes, g.xoff);
         Put(bytes, g.yoff);
-        bytes.append(reinterpret_cast<const char*>(g.sdf.data()), g.sdf.size());
+        unsigned char last = 0;
+        for (unsigned char v : g.sdf) {
+            bytes.push_back(char(static_cast<unsigned char>(v - last)));
+            last = v;
+        }
+    }
+    Put(bytes, uint64_t(f.kerning.size()));
+    for (const BakedKern& k : f.kerning) {
+        Put(bytes, k.left);
+        Put(bytes, k.right);
+        Put(bytes, k.kern);
     }
     Put(bytes, Fnv1a(bytes.data(), bytes.size()));
+    return bytes;
+}
+
+// Reads a file Serialize wrote. `key` 0 takes any key (a file baked at build time, whose
+// font is not at hand); the settings must be `def`'s and the glyphs those of `codepoints`.
+bool Deserialize(const std::vector<unsigned char>& bytes, uint64_t key, const FontDef& def,
+                 const std::vector<uint32_t>& codepoints, BakedFont& f) {
+    if (bytes.size() < sizeof kCacheMagic + 2 * sizeof(uint64_t) || std::memcmp(bytes.data(), kCacheMagic, sizeof kCacheMagic) != 0)
+        return false;
+    uint64_t sum = 0;
+    const size_t end = bytes.size() - sizeof sum;
+    std::memcpy(&sum, bytes.data() + end, sizeof sum);
+    if (Fnv1a(bytes.data(), end) != sum) return false;
+    size_t at = sizeof kCacheMagic;
+    uint64_t fileKey = 0, count = 0;
+    if (!Get(bytes, at, end, fileKey) || (key != 0 && fileKey != key)) return false;
+    for (float* v : {&f.bakePx, &f.scale, &f.ascent, &f.descent, &f.lineGap, &f.capHeight})
+        if (!Get(bytes, at, end, *v)) return false;
+    if (!Get(bytes, at, end, f.padding) || f.bakePx != def.bakePx || f.padding != def.padding) return false;
+    if (!Get(bytes, at, end, count) || count != codepoints.size()) return false;
+    f.glyphs.assign(count, {});
+    for (size_t i = 0; i < f.glyphs.size(); ++i) {
+        BakedGlyph& g = f.glyphs[i];
+        if (!Get(bytes, at, end, g.codepoint) || g.codepoint != codepoints[i] || !Get(bytes, at, end, g.glyphIndex) ||
+            !Get(bytes, at, end, g.advance) || !Get(bytes, at, end, g.w) || !Get(bytes, at, end, g.h) ||
+            !Get(bytes, at, end, g.xoff) || !Get(bytes, at, end, g.yoff) || g.w < 0 || g.h < 0)
+            return false;
+        const size_t n = size_t(g.w) * size_t(g.h);
+        if (end - at < n) return false;
+        g.sdf.resize(n);
+        unsigned char last = 0;
+        for (size_t k = 0; k < n; ++k) g.sdf[k] = last = static_cast<unsigned char>(last + bytes[at + k]);
+        at += n;
+    }
+    if (!Get(bytes, at, end, count) || count > (end - at) / (2 * sizeof(uint32_t) + sizeof(float))) return false;
+    f.kerning.assign(count, {});
+    for (BakedKern& k : f.kerning)
+        if (!Get(bytes, at, end, k.left) || !Get(bytes, at, end, k.right) || !Get(bytes, at, end, k.kern)) return false;
+    return at == end;
+}
+
+// Writes `bytes` to a temporary name, then renames it over `path`.
+bool WriteFileAtomically(const std::string& path, const std::string& bytes) {
     std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
     const std::string temp = path + ".tmp" + std::to_string(std::rand());
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         if (!out.write(bytes.data(), std::streamsize(bytes.size())) || !out.flush()) {
             out.close();
             std::filesystem::remove(temp, ec);
-            return;
+            return false;
         }
     }
     std::filesystem::rename(temp, path, ec);
     if (ec) std::filesystem::remove(temp, ec);
+    return !ec;
+}
+
+bool ReadTrueType(const std::vector<unsigned char>& ttf, stbtt_fontinfo& info) {
+    return ttf.size() >= 12 && stbtt_GetFontOffsetForIndex(ttf.data(), 0) >= 0 &&
+           stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0));
 }
 
 }  // namespace
@@ -123,6 +242,14 @@ std::string DefaultGlyphCacheDir() {
     if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg) return (std::filesystem::path(xdg) / "swell").string();
     if (const char* home = std::getenv("HOME"); home && *home)
         return (std::filesystem::path(home) / ".cache" / "swell").string();
+    return {};
+#endif
+}
+
+std::string DefaultBakedFontPath() {
+#if defined(__EMSCRIPTEN__)
+    return "/swell-font/ui.glyphs";
+#else
     return {};
 #endif
 }
@@ -144,12 +271,25 @@ uint32_t NextCodepoint(std::string_view text, size_t& i) {
 }
 
 bool Font::Load(const FontDef& def, UiAtlas& atlas, std::string& error) {
-    std::ifstream in(def.path, std::ios::binary);
-    if (!in) {
+    if (!def.bakedPath.empty()) {
+        std::vector<unsigned char> bytes;
+        BakedFont baked;
+        if (!ReadFile(def.bakedPath, bytes)) {
+            error = "cannot open the baked font '" + def.bakedPath + "'";
+            return false;
+        }
+        if (!Deserialize(bytes, 0, def, BakedCodepoints(), baked)) {
+            error = def.bakedPath + ": not a baked font of these settings, or damaged";
+            return false;
+        }
+        fromCache_ = true;
+        return Install(baked, atlas, error);
+    }
+    std::vector<unsigned char> bytes;
+    if (!ReadFile(def.path, bytes)) {
         error = "cannot open font '" + def.path + "'";
         return false;
     }
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (!LoadFromMemory(std::move(bytes), def, atlas, error)) {
         error = def.path + ": " + error;
         return false;
@@ -158,65 +298,38 @@ bool Font::Load(const FontDef& def, UiAtlas& atlas, std::string& error) {
 }
 
 bool Font::LoadFromMemory(std::vector<unsigned char> ttf, const FontDef& def, UiAtlas& atlas, std::string& error) {
-    ttf_ = std::move(ttf);
-    info_ = std::make_shared<stbtt_fontinfo>();
-    stbtt_fontinfo* info = info_.get();
-    if (ttf_.size() < 12 || stbtt_GetFontOffsetForIndex(ttf_.data(), 0) < 0 ||
-        !stbtt_InitFont(info, ttf_.data(), stbtt_GetFontOffsetForIndex(ttf_.data(), 0))) {
+    stbtt_fontinfo info;
+    if (!ReadTrueType(ttf, info)) {
         error = "not a TrueType font";
         return false;
     }
-    bakePx_ = def.bakePx;
-    padding_ = def.padding;
-    scale_ = stbtt_ScaleForMappingEmToPixels(info, bakePx_);
-    int asc = 0, desc = 0, gap = 0;
-    stbtt_GetFontVMetrics(info, &asc, &desc, &gap);
-    ascent_ = asc * scale_;
-    descent_ = desc * scale_;
-    lineGap_ = gap * scale_;
-
-    std::vector<uint32_t> codepoints;
-    for (uint32_t c = 32; c < 127; ++c) codepoints.push_back(c);
-    for (uint32_t c = 0xA0; c <= 0xFF; ++c) codepoints.push_back(c);
-    for (uint32_t c : {0x2022u, 0x2026u, 0x2013u, 0x2014u, 0x2019u, 0x201Cu, 0x201Du, 0x20ACu, 0x2190u, 0x2192u, 0x2713u,
-                       0x2605u, 0xFFFDu})
-        codepoints.push_back(c);
-
-    // The glyphs, from the cache or baked now (and then cached).
-    std::vector<BakedGlyph> baked;
-    const uint64_t key = def.cacheDir.empty() ? 0 : BakeKey(ttf_, def, codepoints);
-    fromCache_ = !def.cacheDir.empty() && ReadCache(CachePath(def, key), key, codepoints.size(), baked);
+    // The bake, from the cache or made now (and then cached).
+    const std::vector<uint32_t> codepoints = BakedCodepoints();
+    BakedFont baked;
+    const uint64_t key = def.cacheDir.empty() ? 0 : BakeKey(ttf, def, codepoints);
+    std::vector<unsigned char> cached;
+    fromCache_ = !def.cacheDir.empty() && ReadFile(CachePath(def, key), cached) && Deserialize(cached, key, def, codepoints, baked);
     if (!fromCache_) {
-        const unsigned char onEdge = 128;
-        const float distScale = 128.0f / static_cast<float>(padding_);   // value per baked pixel of distance
-        baked.clear();
-        for (uint32_t cp : codepoints) {
-            BakedGlyph g;
-            g.codepoint = cp;
-            g.glyphIndex = stbtt_FindGlyphIndex(info, static_cast<int>(cp));
-            if (g.glyphIndex != 0 || cp == '?') {
-                int w = 0, h = 0, xoff = 0, yoff = 0;
-                if (unsigned char* sdf = stbtt_GetGlyphSDF(info, scale_, g.glyphIndex, padding_, onEdge, distScale, &w, &h, &xoff, &yoff)) {
-                    g.w = w;
-                    g.h = h;
-                    g.xoff = xoff;
-                    g.yoff = yoff;
-                    g.sdf.assign(sdf, sdf + size_t(w) * size_t(h));
-                    stbtt_FreeSDF(sdf, nullptr);
-                }
-            }
-            baked.push_back(std::move(g));
-        }
-        if (!def.cacheDir.empty()) WriteCache(CachePath(def, key), key, baked);
+        baked = Bake(info, def, codepoints);
+        // Best effort: a cache that cannot be written only costs the next start its time.
+        if (!def.cacheDir.empty()) WriteFileAtomically(CachePath(def, key), Serialize(baked, key));
     }
+    return Install(baked, atlas, error);
+}
 
+bool Font::Install(const BakedFont& baked, UiAtlas& atlas, std::string& error) {
+    bakePx_ = baked.bakePx;
+    padding_ = baked.padding;
+    scale_ = baked.scale;
+    ascent_ = baked.ascent;
+    descent_ = baked.descent;
+    lineGap_ = baked.lineGap;
+    capHeight_ = baked.capHeight;
     glyphs_.clear();
-    for (const BakedGlyph& b : baked) {
+    for (const BakedGlyph& b : baked.glyphs) {
         if (b.glyphIndex == 0 && b.codepoint != '?') continue;   // not in the font
         Glyph g;
-        int adv = 0, lsb = 0;
-        stbtt_GetGlyphHMetrics(info, b.glyphIndex, &adv, &lsb);
-        g.advance = adv * scale_;
+        g.advance = b.advance;
         if (!b.sdf.empty()) {
             if (!atlas.Allocate(b.w, b.h, g.region)) {
                 error = "UI atlas full while baking glyphs (lower bakePx)";
@@ -230,8 +343,8 @@ bool Font::LoadFromMemory(std::vector<unsigned char> ttf, const FontDef& def, Ui
         }
         glyphs_[b.codepoint] = g;
     }
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    capHeight_ = stbtt_GetCodepointBox(info, 'H', &x0, &y0, &x1, &y1) ? y1 * scale_ : ascent_ * 0.7f;
+    kerning_.clear();
+    for (const BakedKern& k : baked.kerning) kerning_[uint64_t(k.left) << 32 | k.right] = k.kern;
     fallback_ = glyphs_.count('?') ? glyphs_['?'] : Glyph{};
     return true;
 }
@@ -242,8 +355,27 @@ const Glyph& Font::Find(uint32_t codepoint) const {
 }
 
 float Font::Kerning(uint32_t left, uint32_t right) const {
-    if (!info_) return 0.0f;
-    return stbtt_GetCodepointKernAdvance(info_.get(), static_cast<int>(left), static_cast<int>(right)) * scale_;
+    auto it = kerning_.find(uint64_t(left) << 32 | right);
+    return it != kerning_.end() ? it->second : 0.0f;
+}
+
+bool BakeFontFile(const FontDef& def, const std::string& out, std::string& error) {
+    std::vector<unsigned char> ttf;
+    stbtt_fontinfo info;
+    if (!ReadFile(def.path, ttf)) {
+        error = "cannot open font '" + def.path + "'";
+        return false;
+    }
+    if (!ReadTrueType(ttf, info)) {
+        error = def.path + ": not a TrueType font";
+        return false;
+    }
+    const std::vector<uint32_t> codepoints = BakedCodepoints();
+    if (!WriteFileAtomically(out, Serialize(Bake(info, def, codepoints), BakeKey(ttf, def, codepoints)))) {
+        error = "cannot write '" + out + "'";
+        return false;
+    }
+    return true;
 }
 
 }  // namespace swell::gl

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "platform/render/MeshPrimitives.h"
-#include "platform/backend/gl/UiFlags.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
@@ -51,17 +50,6 @@ ToonMaterial ToToon(const Material* m) {
     t.transparent = t.color.a < 0.999f;
     return t;
 }
-
-struct SpriteName {
-    const char* name;
-    UiSprite sprite;
-};
-constexpr SpriteName kSprites[] = {
-    {"circle", UiSprite::Circle}, {"ring", UiSprite::Ring},   {"star", UiSprite::Star},
-    {"crown", UiSprite::Crown},   {"coin", UiSprite::Coin},   {"hand", UiSprite::Hand},
-    {"play", UiSprite::Play},     {"ad", UiSprite::AdVideo},  {"video", UiSprite::AdVideo},
-    {"lock", UiSprite::Lock},     {"check", UiSprite::Check}, {"cross", UiSprite::Cross},
-};
 
 UiFill ToFill(const swell::Image& img) {
     UiFill f;
@@ -297,17 +285,7 @@ void GlSceneRenderer::DrawUiNode(const GameObject& obj, bool isCanvasRoot) {
                 }
                 if (inert) col = Lerp(col, Color{0.6f, 0.6f, 0.6f, col.a}, 0.6f);
                 const UiFill fill = ToFill(*img);
-                const auto named = std::find_if(std::begin(kSprites), std::end(kSprites),
-                                                [&](const SpriteName& s) { return img->sprite == s.name; });
-                if (named != std::end(kSprites)) {
-                    ui.DrawSprite({.sprite = named->sprite, .rect = r, .color = col, .fill = fill});
-                } else if (DrawFlagSprite(ui, img->sprite, r, col)) {
-                } else {
-                    const bool rounded = img->sprite == "rounded";
-                    if (!rounded && img->sprite != "rect" && warned_.insert("sprite:" + img->sprite).second)
-                        Log::Error("render: unknown sprite '" + img->sprite + "', drawn as a rectangle");
-                    ui.DrawRect({.rect = r, .color = col, .cornerRadiusPx = rounded ? std::min(r.w, r.h) * 0.3f : 0.0f, .fill = fill});
-                }
+                ui.DrawSprite({.sprite = img->sprite, .rect = r, .color = col, .fill = fill});
             } else if (const auto* text = dynamic_cast<const Text*>(c.get())) {
                 TextStyle st{.sizePx = text->fontSize * scale, .color = text->color, .verticalAlign = TextVAlign::Middle};
                 st.align = text->align == swell::TextAlign::Left    ? gl::TextAlign::Left

@@ -9,7 +9,7 @@
 //   highlight), "unlit", "water" (a little gloss); any alpha below 1 blends;
 // - RenderSettings (fog, light direction) and every playing ParticleSystem's particles;
 // - every Canvas, lowest sortingOrder first, walking its hierarchy in child order: Image
-//   (sprite by name, country flags "flag_xx", colour, fill), Text, Scrollbar, and a Button's
+//   (its sprite from the registry the UI batch was given, colour, fill), Text, Scrollbar, and a Button's
 //   pressed state; then drawOverlay (the ad network) and the stats.
 //
 // Handedness: the scene is y up with +z forward and +x right (left-handed); GL is
@@ -21,7 +21,6 @@
 #pragma once
 #include <functional>
 #include <memory>
-#include <set>
 #include <string>
 #include <unordered_map>
 
@@ -99,7 +98,6 @@ private:
         bool seen = false;
     };
     std::unordered_map<uint64_t, CachedStrip> strips_;
-    std::set<std::string> warned_;   // names already logged as unknown
     FrameStats last_;
     ScaledTarget scaled_;          // the world's target while renderScale < 1
     bool recreateFailed_ = false;  // logged; tried again every frame

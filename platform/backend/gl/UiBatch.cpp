@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <string>
+
+#include "platform/core/Log.h"
 
 namespace swell::gl {
 namespace {
@@ -110,8 +113,11 @@ UiBatch::~UiBatch() { Destroy(); }
 bool UiBatch::Create(const FontDef& font, bool gles, std::string& error) {
     Destroy();
     atlas_.Clear();   // a second Create (after the GPU objects were released) bakes afresh
-    if (!font_.Load(font, atlas_, error) || !sprites_.Bake(atlas_, error)) return false;
+    shapes_.Clear();
+    if (!font_.Load(font, atlas_, error)) return false;
+    if (sprites_) shapes_.Sync(*sprites_, atlas_);
     atlas_.UploadTexture();
+    atlasChanged_ = false;
     if (!program_.Create("ui", kUiVertex, kUiFragment, gles, error)) return false;
     uScreen_ = program_.Uniform("uScreen");
     uAtlas_ = program_.Uniform("uAtlas");
@@ -167,31 +173,75 @@ void UiBatch::DrawRect(const UiRectDef& def) {
     quads_.push_back(q);
 }
 
-void UiBatch::PushLayered(std::span<const SpriteLayer> layers, Rect content, float contentTexels, int paddingTexels,
-                          Color color, float outlinePx, Color outlineColor, float softnessPx, const UiFill& fill,
-                          Rect fillRect) {
+void UiBatch::PushShape(const AtlasRegion& region, Rect content, Color color, float outlinePx, Color outlineColor,
+                        float softnessPx, const UiFill& fill) {
     if (content.w <= 0 || content.h <= 0) return;
+    const float contentTexels = static_cast<float>(UiSprites::kContentPx);
+    const int paddingTexels = UiSprites::kPaddingPx;
     const float texelsPerPx = contentTexels / std::max(content.w, content.h);
     const float sdfPerPx = texelsPerPx / (2.0f * static_cast<float>(paddingTexels));
     const float padX = paddingTexels * content.w / contentTexels, padY = paddingTexels * content.h / contentTexels;
-    for (const SpriteLayer& layer : layers) {
-        Quad q{};
-        Set4(q.rect, content.x - padX, content.y - padY, content.w + 2 * padX, content.h + 2 * padY);
-        Set4(q.uv, layer.region.u0, layer.region.v0, layer.region.u1, layer.region.v1);
-        q.color = {color.r * layer.tint.r, color.g * layer.tint.g, color.b * layer.tint.b, color.a * layer.tint.a};
-        q.color2 = outlineColor;
-        Set4(q.shape, 1.0f, 0.0f, std::min(outlinePx * sdfPerPx, 0.45f), softnessPx * sdfPerPx);
-        SetFill(q.fill, fill);
-        Set4(q.fillRect, fillRect.x, fillRect.y, fillRect.w, fillRect.h);
-        std::copy(clip_, clip_ + 4, q.clip);
-        quads_.push_back(q);
-        outlinePx = 0.0f;   // only the bottom layer carries the outline
-    }
+    Quad q{};
+    Set4(q.rect, content.x - padX, content.y - padY, content.w + 2 * padX, content.h + 2 * padY);
+    Set4(q.uv, region.u0, region.v0, region.u1, region.v1);
+    q.color = color;
+    q.color2 = outlineColor;
+    Set4(q.shape, 1.0f, 0.0f, std::min(outlinePx * sdfPerPx, 0.45f), softnessPx * sdfPerPx);
+    SetFill(q.fill, fill);
+    Set4(q.fillRect, content.x, content.y, content.w, content.h);
+    std::copy(clip_, clip_ + 4, q.clip);
+    quads_.push_back(q);
 }
 
+void UiBatch::SyncSprites() {
+    if (!sprites_ || shapes_.InSync(*sprites_)) return;
+    if (shapes_.Sync(*sprites_, atlas_)) atlasChanged_ = true;
+}
+
+namespace {
+Color Mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+// A layer's rect in pixels inside the picture's box `r`.
+Rect Place(const SpriteLayer& layer, Rect r) {
+    const Rect& a = layer.area;
+    if (layer.squareByHeight) {
+        const float d = r.h * a.w;
+        return {r.x + r.w * a.x - d * 0.5f, r.y + r.h * a.y - d * 0.5f, d, d};
+    }
+    return {r.x + r.w * a.x, r.y + r.h * a.y, r.w * a.w, r.h * a.h};
+}
+}  // namespace
+
 void UiBatch::DrawSprite(const UiSpriteDef& def) {
-    PushLayered(sprites_.Layers(def.sprite), def.rect, static_cast<float>(UiSprites::kContentPx), UiSprites::kPaddingPx,
-                def.color, def.outlinePx, def.outlineColor, def.softnessPx, def.fill, def.rect);
+    const SpriteArt* art = sprites_ ? sprites_->Find(def.sprite) : nullptr;
+    if (!art) {
+        if (def.sprite != kPlainRect &&
+            std::find(reportedMissing_.begin(), reportedMissing_.end(), def.sprite) == reportedMissing_.end()) {
+            reportedMissing_.push_back(def.sprite);
+            Log::Error("ui: sprite " + std::to_string(def.sprite.value) + " is not registered; drawn as a plain rectangle");
+        }
+        DrawRect({.rect = def.rect, .color = def.color, .softnessPx = def.softnessPx, .fill = def.fill});
+        return;
+    }
+    SyncSprites();
+    Rect r = def.rect;
+    if (const float a = art->aspect; a > 0) {   // the picture's own proportions, centred
+        if (r.w > r.h * a) r = {r.x + (r.w - r.h * a) * 0.5f, r.y, r.h * a, r.h};
+        else r = {r.x, r.y + (r.h - r.w / a) * 0.5f, r.w, r.w / a};
+    }
+    float outlinePx = def.outlinePx;   // only the first shape carries the outline
+    for (const SpriteLayer& layer : art->layers) {
+        const Rect at = Place(layer, r);
+        const Color color = Mul(layer.color, def.color);
+        if (layer.kind == SpriteLayer::Kind::Rect) {
+            DrawRect({.rect = at, .color = color, .cornerRadiusPx = std::min(at.w, at.h) * layer.cornerRadius,
+                      .outlinePx = layer.outline > 0 ? std::max(1.0f, at.h * layer.outline) : 0.0f,
+                      .outlineColor = Mul(layer.outlineColor, def.color), .softnessPx = def.softnessPx, .fill = def.fill});
+        } else if (const AtlasRegion* region = shapes_.Region(layer.shape.get())) {
+            PushShape(*region, at, color, outlinePx, def.outlineColor, def.softnessPx, def.fill);
+            outlinePx = 0.0f;
+        }
+    }
 }
 
 namespace {
@@ -287,6 +337,10 @@ void UiBatch::Flush(int width, int height, FrameStats& stats) {
     if (quads_.empty() || !quadBuffer_.IsCreated()) {
         quads_.clear();
         return;
+    }
+    if (atlasChanged_) {   // sprites registered after Create were baked this frame
+        atlas_.UploadTexture();
+        atlasChanged_ = false;
     }
     program_.Use();
     glUniform2f(uScreen_, static_cast<float>(width), static_cast<float>(height));

@@ -1,8 +1,10 @@
 // The 2D layer: quads in screen pixels (origin top-left, y down), kept in submission order
 // (later draws on top) and drawn in one instanced call over the UI atlas at the end of the
 // frame. Shapes are a rounded rectangle computed in the shader, or an atlas distance field
-// (glyphs, sprites); both take an outline and a soft edge, a clip rectangle and a fill
-// amount (horizontal, vertical or radial, like a progress bar or a cooldown dial).
+// (glyphs, the shapes of registered sprites); both take an outline and a soft edge, a clip
+// rectangle and a fill amount (horizontal, vertical or radial, like a progress bar or a
+// cooldown dial). A sprite is a picture the game registered (platform/ui/SpriteRegistry.h),
+// drawn layer by layer from its definition; an unregistered one is a plain rectangle.
 #pragma once
 #include <string>
 #include <string_view>
@@ -13,6 +15,7 @@
 #include "platform/backend/gl/InstancedQuads.h"
 #include "platform/backend/gl/Shader.h"
 #include "platform/backend/gl/UiSprites.h"
+#include "platform/ui/SpriteId.h"
 
 namespace swell::gl {
 
@@ -37,9 +40,9 @@ struct UiRectDef {
 };
 
 struct UiSpriteDef {
-    UiSprite sprite = UiSprite::Circle;
-    Rect rect;                     // the sprite's [-1, 1] box
-    Color color;                   // multiplies each layer's own tint
+    SpriteId sprite = kPlainRect;
+    Rect rect;                     // the picture's box
+    Color color;                   // multiplies each layer's own colour
     float outlinePx = 0.0f;        // drawn outside the shape, in outlineColor
     Color outlineColor{0, 0, 0, 1};
     float softnessPx = 0.0f;
@@ -69,9 +72,14 @@ public:
     UiBatch& operator=(const UiBatch&) = delete;
     ~UiBatch();
 
-    // Bakes the font and sprites into the atlas and builds the shader.
+    // Bakes the font (and the shapes of the sprites set, if any) into the atlas and builds
+    // the shader.
     bool Create(const FontDef& font, bool gles, std::string& error);
     void Destroy();
+    // The pictures DrawSprite draws (null: none, every sprite a plain rectangle). The
+    // registry outlives the batch or is replaced first; pictures registered later are baked
+    // when first drawn.
+    void SetSprites(const SpriteRegistry* sprites) { sprites_ = sprites; }
 
     void DrawRect(const UiRectDef& def);
     void DrawSprite(const UiSpriteDef& def);
@@ -105,15 +113,18 @@ private:
         float fillRect[4]; // what the fill is measured across (x, y, w, h)
         float clip[4];     // x0, y0, x1, y1
     };
-    void PushLayered(std::span<const SpriteLayer> layers, Rect content, float contentTexels, int paddingTexels,
-                     Color color, float outlinePx, Color outlineColor, float softnessPx, const UiFill& fill,
-                     Rect fillRect);
+    void PushShape(const AtlasRegion& region, Rect content, Color color, float outlinePx, Color outlineColor,
+                   float softnessPx, const UiFill& fill);
+    void SyncSprites();
     void PushGlyphs(std::string_view text, Rect box, const TextStyle& style, Vector2 offset, Color color,
                     float outlinePx, Color outlineColor, float softnessPx);
 
     UiAtlas atlas_{2048};
     Font font_;
-    UiSprites sprites_;
+    const SpriteRegistry* sprites_ = nullptr;
+    UiSprites shapes_;
+    bool atlasChanged_ = false;             // texels added since the last upload
+    std::vector<SpriteId> reportedMissing_;  // unregistered ids already logged
     ShaderProgram program_;
     InstancedQuads quadBuffer_;
     GLint uScreen_ = -1, uAtlas_ = -1;

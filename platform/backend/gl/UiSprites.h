@@ -1,33 +1,41 @@
-// The UI's procedural sprites, drawn by us as signed distance functions and baked into the
-// UI atlas at start-up. A sprite is one or more layers (a coin is rim, face and star); each
-// layer has its own tint, which the image colour multiplies, so white keeps the designed look.
+// The registered pictures' shapes (platform/ui/SpriteArt.h) sampled into the UI atlas as
+// distance fields, one cell per distinct shape, in the order of the registry's ids and
+// layers. Sampling happens when the registry has changed since the last look; what the
+// shapes show is the game's, this only keeps their cells.
 #pragma once
-#include <span>
+#include <memory>
 #include <string>
-#include <vector>
+#include <unordered_map>
 
-#include "platform/backend/gl/GlMath.h"
 #include "platform/backend/gl/UiAtlas.h"
+#include "platform/ui/SpriteRegistry.h"
 
 namespace swell::gl {
 
-enum class UiSprite { Circle, Ring, Star, Crown, Coin, Hand, Play, AdVideo, Lock, Check, Cross, Count };
-
-struct SpriteLayer {
-    AtlasRegion region;   // the whole cell, padding included
-    Color tint;
-};
-
 class UiSprites {
 public:
-    static constexpr int kContentPx = 80;   // texels across the shape's [-1, 1] box
+    static constexpr int kContentPx = 80;   // texels across a shape's [-1, 1] box
     static constexpr int kPaddingPx = 8;    // distance-field reach outside it
 
-    bool Bake(UiAtlas& atlas, std::string& error);
-    std::span<const SpriteLayer> Layers(UiSprite sprite) const;
+    // Samples every shape of `registry` not in the atlas yet. True when texels were added
+    // (the atlas texture needs uploading); a full atlas logs an error once and leaves the
+    // remaining shapes out (their layers are not drawn).
+    bool Sync(const SpriteRegistry& registry, UiAtlas& atlas);
+    // Forgets every cell (the atlas was cleared for a new bake).
+    void Clear();
+    bool InSync(const SpriteRegistry& registry) const { return &registry == synced_ && registry.Version() == version_; }
+    // The cell of `shape`, or null when it has none.
+    const AtlasRegion* Region(const ShapeDistance* shape) const;
 
 private:
-    std::vector<SpriteLayer> layers_[static_cast<int>(UiSprite::Count)];
+    struct Cell {
+        std::shared_ptr<const ShapeDistance> shape;   // kept so its address is never reused for another
+        AtlasRegion region;
+    };
+    std::unordered_map<const ShapeDistance*, Cell> cells_;
+    const SpriteRegistry* synced_ = nullptr;
+    uint32_t version_ = 0;
+    bool reportedFull_ = false;
 };
 
 }  // namespace swell::gl

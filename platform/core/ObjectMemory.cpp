@@ -1,0 +1,67 @@
+#include "platform/core/ObjectMemory.h"
+
+#include "platform/core/EngineContext.h"
+
+namespace swell {
+
+ObjectMemory::ObjectMemory() { chunks_.reserve(64); }
+
+ObjectMemory::~ObjectMemory() {
+    for (char* c : chunks_) ::operator delete(c);
+}
+
+void ObjectMemory::Release() {
+    released_ = true;
+    if (live_ == 0) delete this;
+}
+
+void* ObjectMemory::Allocate(std::size_t bytes) {
+    const std::size_t sizeClass = (bytes + kStep - 1) / kStep;
+    if (sizeClass < kClasses)
+        if (ObjectMemory* pool = EngineContext::Current().memory) return pool->Take(sizeClass);
+    void* raw = ::operator new(sizeof(Header) + bytes);
+    Header* h = static_cast<Header*>(raw);
+    h->pool = nullptr;
+    h->sizeClass = 0;
+    return h + 1;
+}
+
+void ObjectMemory::Free(void* p) noexcept {
+    if (!p) return;
+    Header* h = static_cast<Header*>(p) - 1;
+    if (h->pool) h->pool->Give(h);
+    else ::operator delete(h);
+}
+
+void* ObjectMemory::Take(std::size_t sizeClass) {
+    void* block;
+    if (FreeBlock* b = free_[sizeClass]) {
+        free_[sizeClass] = b->next;
+        block = b;
+    } else {
+        const std::size_t bytes = sizeof(Header) + sizeClass * kStep;
+        if (std::size_t(end_ - next_) < bytes) {
+            char* chunk = static_cast<char*>(::operator new(kChunkBytes));
+            chunks_.push_back(chunk);
+            next_ = chunk;
+            end_ = chunk + kChunkBytes;
+        }
+        block = next_;
+        next_ += bytes;
+    }
+    Header* h = static_cast<Header*>(block);
+    h->pool = this;
+    h->sizeClass = uint32_t(sizeClass);
+    ++live_;
+    return h + 1;
+}
+
+void ObjectMemory::Give(Header* h) noexcept {
+    const std::size_t sizeClass = h->sizeClass;
+    FreeBlock* b = reinterpret_cast<FreeBlock*>(h);
+    b->next = free_[sizeClass];
+    free_[sizeClass] = b;
+    if (--live_ == 0 && released_) delete this;
+}
+
+}  // namespace swell
