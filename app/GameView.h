@@ -55,6 +55,10 @@ public:
     // Share of the target's pixels the world is drawn at (0.25..1; the UI stays sharp).
     void SetRenderScale(float scale);
     bool StatsVisible() const;
+    // Each render pass finished and timed into LastFrameStats().passMs (the render bench).
+    void SetTimingPasses(bool on) {
+        if (renderer_) renderer_->timePasses = on;
+    }
     // What the last drawn frame cost.
     const gl::FrameStats& LastFrameStats() const;
 

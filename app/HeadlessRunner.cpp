@@ -98,12 +98,12 @@ LevelResult GameSession::PlayLevel(SurferBot& bot, float maxSeconds, const Thumb
 
 bool GameSession::Continue() {
     loop.RunFor(kPanelPauseSeconds);
-    const ObjectId before = LevelController::_self.id;
+    const ObjectId before = LevelController::_self.get().id;
     const bool tapped = TapObject("ContinueButton") || TapObject("RetryButton");
     if (!tapped)   // gave up on a level that never ended
         if (LevelController* lc = LevelController::Self()) lc->RestartLevel();
     if (!WaitForLevel()) return false;
-    return !(LevelController::_self.id == before);
+    return !(LevelController::_self.get().id == before);
 }
 
 std::string FormatLevelLine(const LevelResult& r) {

@@ -19,13 +19,9 @@ void SharkObstacle::OnUpdate() {
     }
     while (t > 1) t -= 2;
     Transform& s = shark->transform;
-    const Quaternion flip = Quaternion::Euler(0, 0, 180);
-    if (t < 0 && !rot) {
-        s.localRotation = (s.localRotation * flip).Normalized();
-        rot = true;
-    } else if (t >= 0 && rot) {
-        s.localRotation = (s.localRotation * flip).Normalized();
-        rot = false;
+    if ((t < 0) != rot) {   // the jump turns over: flip the shark (made only then: it is dear)
+        s.localRotation = (s.localRotation * Quaternion::Euler(0, 0, 180)).Normalized();
+        rot = !rot;
     }
     s.SetPosition({defaultPos.x, defaultPos.y + Height * (1 - 2 * t * t), defaultPos.z});
 }

@@ -14,7 +14,7 @@ public:
     Ref<GameObject> look;           // the control's own object, hidden where rules don't apply
 
     void OnUpdate() override {
-        const bool applies = GDRPChecker::startUpResult == ConsentDialogState::Applies;
+        const bool applies = GDRPChecker::startUpResult.get() == ConsentDialogState::Applies;
         if (GameObject* l = look.Get(); l && l->activeSelf() != applies) l->SetActive(applies);
     }
     void OnClick() {

@@ -12,6 +12,7 @@
 
 #include "platform/ads/AdSdk.h"
 #include "platform/core/Component.h"
+#include "platform/core/ContextValue.h"
 #include "platform/core/Event.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
@@ -25,7 +26,8 @@ public:
     Ref<GameObject> GDPRObj;      // the pop-up
 
     // The consent-dialog state the SDK reported at start-up in this run; none until then.
-    static inline std::optional<ConsentDialogState> startUpResult;
+    struct PerGame { std::optional<ConsentDialogState> startUpResult; };   // kept per running game
+    static constexpr ContextValue<&PerGame::startUpResult> startUpResult{};
 
     void OnCreate() override;
     void OnDestroy() override;

@@ -6,6 +6,7 @@
 #pragma once
 #include <string_view>
 
+#include "platform/core/ContextValue.h"
 #include "platform/core/Event.h"
 
 namespace swell {
@@ -22,11 +23,16 @@ public:
     static void Set(Setting s, bool on);
     static void Toggle(Setting s) { Set(s, !IsOn(s)); }
 
-    static inline Event<> OnChanged;
+    // Kept per running game (platform/core/ContextValue.h); the names read like statics.
+    struct PerGame {
+        Event<> OnChanged;
+        bool on_[int(Setting::Count)] = {true, true, true};
+    };
+    static constexpr ContextValue<&PerGame::OnChanged> OnChanged{};
     static void ResetForTests();
 
 private:
-    static inline bool on_[int(Setting::Count)] = {true, true, true};
+    static constexpr ContextValue<&PerGame::on_> on_{};
 };
 
 }  // namespace swell

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/ContextValue.h"
 #include "platform/core/Event.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
@@ -44,11 +45,16 @@ public:
     std::vector<Ref<GameObject>> upgradeSpeed;   // [0] coin look, [1] advertisement look
     std::vector<Ref<GameObject>> upgradeJump;
 
-    // --- process-wide ---
-    static inline bool upgradeSpeedAds = false;  // the Speed button buys with an advertisement
-    static inline bool upgradeJumpAds = false;
-    static inline bool& watchRewarded = LevelController::upgradePaidByAd;   // an upgrade was paid by an ad since the last level end
-    static inline Event<> OnUpgradeBoughtHandler;  // after an upgrade was paid with coins
+    // --- state of the running game, across its levels (platform/core/ContextValue.h) ---
+    struct PerGame {
+        bool upgradeSpeedAds = false;
+        bool upgradeJumpAds = false;
+        Event<> OnUpgradeBoughtHandler;
+    };
+    static constexpr ContextValue<&PerGame::upgradeSpeedAds> upgradeSpeedAds{};  // the Speed button buys with an advertisement
+    static constexpr ContextValue<&PerGame::upgradeJumpAds> upgradeJumpAds{};
+    static constexpr auto& watchRewarded = LevelController::upgradePaidByAd;   // an upgrade was paid by an ad since the last level end
+    static constexpr ContextValue<&PerGame::OnUpgradeBoughtHandler> OnUpgradeBoughtHandler{};  // after an upgrade was paid with coins
 
     // Bound to the buttons.
     void BuySpeedUp();

@@ -7,16 +7,22 @@
 #include <functional>
 
 #include "platform/core/Component.h"
+#include "platform/core/ContextValue.h"
 
 namespace swell {
 
 class ScreenResolution final : public Behaviour<ScreenResolution> {
 public:
-    static inline bool isSetted = false;   // the resolution was changed in this run
+    // Kept per running game (platform/core/ContextValue.h); the names read like statics.
+    struct PerGame {
+        bool isSetted = false;
+        std::function<int()> readApiLevel;
+    };
+    static constexpr ContextValue<&PerGame::isSetted> isSetted{};   // the resolution was changed in this run
 
     // Reads the device's Android API level; throws when it cannot. Defaults to the Android
     // bridge (android.os.Build$VERSION.SDK_INT); tests replace it.
-    static inline std::function<int()> readApiLevel;
+    static constexpr ContextValue<&PerGame::readApiLevel> readApiLevel{};
 
     void OnStart() override;
 

@@ -55,7 +55,7 @@ void AdNetworkManager::OnEnable() {
     initSub_ = sdk.OnSdkInitializedEvent.Add([self](const SdkConfiguration& configuration) {
         if (AdNetworkManager* m = self.Get()) m->InitAds(configuration);
     });
-    sdk.SetSdkKey(settings_.sdkKey);
+    sdk.SetSdkKey(settings_->sdkKey);
     sdk.InitializeSdk();
 }
 

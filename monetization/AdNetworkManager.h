@@ -19,6 +19,7 @@
 #include "platform/ads/AdSdk.h"
 #include "platform/ads/AdSettings.h"
 #include "platform/core/Component.h"
+#include "platform/core/ContextValue.h"
 #include "platform/core/Event.h"
 #include "platform/core/Ref.h"
 
@@ -26,7 +27,14 @@ namespace swell {
 
 class AdNetworkManager final : public Behaviour<AdNetworkManager> {
 public:
-    static inline Ref<AdNetworkManager> instance;   // the live manager
+    // Kept per running game (platform/core/ContextValue.h); the names read like statics.
+    struct PerGame {
+        Ref<AdNetworkManager> instance;
+        AdSdk* sdk_ = nullptr;
+        uint64_t generation_ = 0;
+        AdSettings settings_;
+    };
+    static constexpr ContextValue<&PerGame::instance> instance{};   // the live manager
 
     // Authoring data: the placements, on the same persistent object.
     Ref<swell::Interstitial> Interstitial;
@@ -58,9 +66,9 @@ private:
     uint64_t startedGeneration_ = 0;   // the SDK this manager started and subscribed to
     Subscription initSub_ = 0;
 
-    static inline AdSdk* sdk_ = nullptr;
-    static inline uint64_t generation_ = 0;
-    static inline AdSettings settings_;
+    static constexpr ContextValue<&PerGame::sdk_> sdk_{};
+    static constexpr ContextValue<&PerGame::generation_> generation_{};
+    static constexpr ContextValue<&PerGame::settings_> settings_{};
 };
 
 }  // namespace swell

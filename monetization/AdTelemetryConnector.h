@@ -11,13 +11,15 @@
 #include "monetization/AdNetworkManager.h"
 #include "monetization/TelemetryManager.h"
 #include "platform/core/Component.h"
+#include "platform/core/ContextValue.h"
 #include "platform/core/Ref.h"
 
 namespace swell {
 
 class AdTelemetryConnector final : public Behaviour<AdTelemetryConnector> {
 public:
-    static inline Ref<AdTelemetryConnector> instance;   // the one live connector
+    struct PerGame { Ref<AdTelemetryConnector> instance; };   // kept per running game
+    static constexpr ContextValue<&PerGame::instance> instance{};   // the one live connector
 
     // The analytics event for a closed interstitial; declared in the registry without
     // parameters.

@@ -14,6 +14,7 @@
 
 #include "monetization/SdkSubscriptions.h"
 #include "platform/core/Component.h"
+#include "platform/core/ContextValue.h"
 #include "platform/core/Event.h"
 
 namespace swell {
@@ -23,8 +24,12 @@ public:
     std::string rewardedAdUnitId;                     // empty: the settings' rewarded ad unit
     int retryAttempt = 0;                             // failed loads since the last successful load
     std::string placement;                            // the place of the last Show
-    static inline std::function<void()> onWatched;   // reward action of the last Show; never cleared
-    static inline bool isWatched = true;              // onWatched ran for the last Show
+    struct PerGame {   // kept per running game (platform/core/ContextValue.h)
+        std::function<void()> onWatched;
+        bool isWatched = true;
+    };
+    static constexpr ContextValue<&PerGame::onWatched> onWatched{};   // reward action of the last Show; never cleared
+    static constexpr ContextValue<&PerGame::isWatched> isWatched{};   // onWatched ran for the last Show
 
     Event<std::string> OnShowReady;                   // each event carries `placement`
     Event<std::string> OnShowNotReady;

@@ -13,13 +13,19 @@
 
 #include "platform/analytics/AnalyticsSdk.h"
 #include "platform/core/Component.h"
+#include "platform/core/ContextValue.h"
 #include "platform/core/Ref.h"
 
 namespace swell {
 
 class TelemetryManager final : public Behaviour<TelemetryManager> {
 public:
-    static inline Ref<TelemetryManager> instance;
+    // Kept per running game (platform/core/ContextValue.h); the names read like statics.
+    struct PerGame {
+        Ref<TelemetryManager> instance;
+        AnalyticsSdk* sdk_ = nullptr;
+    };
+    static constexpr ContextValue<&PerGame::instance> instance{};
 
     bool debug = false;                       // also log every reported event
     int eventsCount = 0;                      // authoring only; not read at run time
@@ -56,7 +62,7 @@ private:
     const std::vector<std::string>& ParameterNames(size_t index);
     std::vector<SplitEntry> split_;
     EventFields fields_;
-    static inline AnalyticsSdk* sdk_ = nullptr;
+    static constexpr ContextValue<&PerGame::sdk_> sdk_{};
 };
 
 }  // namespace swell

@@ -26,7 +26,7 @@ void CoinController::OnUpdate() {
     // label always reads the current count after this step.
     if (Coins == shownCoins_) return;
     char digits[16];
-    std::snprintf(digits, sizeof digits, "%d", Coins);
+    std::snprintf(digits, sizeof digits, "%d", int(Coins));
     label->text = digits;
     shownCoins_ = Coins;
 }

@@ -49,9 +49,6 @@ void GameStats::SetSpeedLevel(int value) { Write(_speedLevel, "SpeedLevel", valu
 int GameStats::JumpLevel() { EnsureLoaded(); return _jumpLevel; }
 void GameStats::SetJumpLevel(int value) { Write(_jumpLevel, "JumpLevel", value); }
 
-void GameStats::ResetForTests() {
-    _currentLvl = _coins = _speedLevel = _jumpLevel = 0;
-    loaded_ = false;
-}
+void GameStats::ResetForTests() { ContextState<PerGame>() = PerGame{}; }
 
 }  // namespace swell

@@ -1,16 +1,19 @@
-// The player's progress for the whole process: next level index, purse and the two bought
+// The player's progress for the whole game: next level index, purse and the two bought
 // upgrade levels. Each value is mirrored in the persistent store ("Level", "Coins",
 // "SpeedLevel", "JumpLevel") and every assignment writes its key and saves the store, also
-// when the value did not change, so a crash never loses a finished level.
+// when the value did not change, so a crash never loses a finished level. Each running game
+// keeps its own copy (in its engine context), so a second game in the process starts from
+// its own store, never from what another game left.
 //
 // A purse or an upgrade level stored negative reads as 0, and every sum saturates at the int
 // range (platform/math/SaturatingInt.h), so a damaged save can never be turned into a wrapped
 // value and saved again.
 //
 // The values are loaded from the store by Init, and on the first use of any value when Init
-// has not run yet in this process (the level controller reads the level before the shop's
+// has not run yet in this game (the level controller reads the level before the shop's
 // controller, which calls Init, is created).
 #pragma once
+#include "platform/core/ContextValue.h"
 
 namespace swell {
 
@@ -37,7 +40,7 @@ public:
     static bool BuySpeedLevel(int price);
     static bool BuyJumpLevel(int price);
 
-    // Process-start state: all 0, not loaded.
+    // Start state (in the current context): all 0, not loaded.
     static void ResetForTests();
 
 private:
@@ -45,11 +48,19 @@ private:
     static void Write(int& field, const char* key, int value);
     static bool Buy(int& level, const char* key, int price);
 
-    static inline int _currentLvl = 0;
-    static inline int _coins = 0;
-    static inline int _speedLevel = 0;
-    static inline int _jumpLevel = 0;
-    static inline bool loaded_ = false;
+    // Kept per running game (platform/core/ContextValue.h); the names below read like statics.
+    struct PerGame {
+        int _currentLvl = 0;
+        int _coins = 0;
+        int _speedLevel = 0;
+        int _jumpLevel = 0;
+        bool loaded_ = false;
+    };
+    static constexpr ContextValue<&PerGame::_currentLvl> _currentLvl{};
+    static constexpr ContextValue<&PerGame::_coins> _coins{};
+    static constexpr ContextValue<&PerGame::_speedLevel> _speedLevel{};
+    static constexpr ContextValue<&PerGame::_jumpLevel> _jumpLevel{};
+    static constexpr ContextValue<&PerGame::loaded_> loaded_{};
 };
 
 }  // namespace swell

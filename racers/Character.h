@@ -8,6 +8,7 @@
 // later). With `effectPrewarm` copies made on the first frame, play allocates nothing.
 #pragma once
 #include "platform/core/Component.h"
+#include "platform/core/ContextValue.h"
 #include "platform/core/Event.h"
 #include "platform/core/Ref.h"
 #include "platform/math/Vector3.h"
@@ -32,7 +33,8 @@ public:
     float ObstacleTimePeriod() const;
 
     // After each obstacle hit, with the racer's own object.
-    static inline Event<GameObject&> OnObstacleHitHandler;
+    struct PerGame { Event<GameObject&> OnObstacleHitHandler; };   // kept per running game (platform/core/ContextValue.h)
+    static constexpr ContextValue<&PerGame::OnObstacleHitHandler> OnObstacleHitHandler{};
 
     void OnObstacle(GameObject& obstacle);
     void OnCoin(GameObject& coin);

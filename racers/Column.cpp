@@ -18,10 +18,8 @@ constexpr float kSpread = 0.93f;   // raise kept per link away from the raised c
 // Compared bit for bit (a -0 in a rotation only sends the column down the general path):
 // the float compares cost a column step more than all the rest of it.
 bool OnlyTranslates(const Transform& p) {
-    static_assert(sizeof(Quaternion) == 16 && sizeof(Vector3) == 12);
-    static constexpr Quaternion kIdentity = Quaternion::Identity();
     static constexpr Vector3 kOne = Vector3::One();
-    return std::memcmp(&p.localRotation, &kIdentity, sizeof kIdentity) == 0 && std::memcmp(&p.localScale, &kOne, sizeof kOne) == 0;
+    return p.Unrotated() && std::memcmp(&p.localScale, &kOne, sizeof kOne) == 0;
 }
 
 bool TranslatingAncestors(const Transform& t, float& parentWorldY) {
@@ -50,7 +48,7 @@ void Column::Up(float height) {
         c->_uppedNextFrame = true;
         c->_height = h;
         h *= kSpread;
-        if (Column* next = c->NextColumn.Get()) next->Up(h);
+        if (Column* next = c->NextColumn.Get(); next && !next->_upped) next->Up(h);
         c = c->PreColumn.Get();
     }
 }

@@ -4,6 +4,7 @@
 #pragma once
 #include <vector>
 
+#include "platform/core/ContextValue.h"
 #include "platform/core/Event.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
@@ -11,11 +12,17 @@
 namespace swell {
 
 struct LevelCoins {
-    // Coin objects counted since the current level started, in the order counted. Object ids
-    // are never reused, so a destroyed coin can never be mistaken for a later one.
-    static inline std::vector<Ref<GameObject>> eaten;
-    static inline int count = 0;
-    static inline Event<> counted;   // after each coin counted
+    // Kept per running game (platform/core/ContextValue.h); the names below read like statics.
+    struct PerGame {
+        // Coin objects counted since the current level started, in the order counted. Object
+        // ids are never reused, so a destroyed coin can never be mistaken for a later one.
+        std::vector<Ref<GameObject>> eaten;
+        int count = 0;
+        Event<> counted;   // after each coin counted
+    };
+    static constexpr ContextValue<&PerGame::eaten> eaten{};
+    static constexpr ContextValue<&PerGame::count> count{};
+    static constexpr ContextValue<&PerGame::counted> counted{};
 
     // Counts a coin once per coin object, whatever its size.
     static void Add(GameObject& coin);

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "platform/core/Component.h"
+#include "platform/core/ContextValue.h"
 #include "platform/core/Event.h"
 #include "platform/core/Ref.h"
 #include "platform/math/Quaternion.h"
@@ -61,7 +62,8 @@ public:
     void RemoveOnWaveRunUpHandler(Subscription s) { OnWaveRunUpHandler.Remove(s); }
 
     // When a racer's crown comes up (it took the lead).
-    static inline Event<PlayerController&> OnCrownGainedHandler;
+    struct PerGame { Event<PlayerController&> OnCrownGainedHandler; };   // kept per running game (platform/core/ContextValue.h)
+    static constexpr ContextValue<&PerGame::OnCrownGainedHandler> OnCrownGainedHandler{};
 
     // Steering for one frame, frame time in seconds.
     virtual void Control(float dt) = 0;

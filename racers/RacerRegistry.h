@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/ContextValue.h"
 #include "platform/core/Ref.h"
 
 namespace swell {
@@ -13,9 +14,15 @@ namespace swell {
 class PlayerController;
 
 struct RacerRegistry {
-    static inline Ref<Component> level;       // the level's controller; none outside a level
-    static inline bool started = false;       // from the start tap until the next scene
-    static inline std::vector<Ref<PlayerController>> racers;
+    // Kept per running game (platform/core/ContextValue.h); the names below read like statics.
+    struct PerGame {
+        Ref<Component> level;       // the level's controller; none outside a level
+        bool started = false;       // from the start tap until the next scene
+        std::vector<Ref<PlayerController>> racers;
+    };
+    static constexpr ContextValue<&PerGame::level> level{};
+    static constexpr ContextValue<&PerGame::started> started{};
+    static constexpr ContextValue<&PerGame::racers> racers{};
 
     static void Add(PlayerController* racer);
     // The first registered racer that is not `racer`; nullptr when there is none.

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/ContextValue.h"
 #include "platform/core/JsonField.h"
 #include "platform/core/Log.h"
 #include "platform/core/TextFile.h"
@@ -20,10 +21,8 @@ struct Loaded {
     std::string directory;   // where it was read from; empty when a test put it in place
 };
 
-Loaded& Current() {
-    static Loaded loaded;
-    return loaded;
-}
+// Per running game, like the level assets (scene/LevelAssets.cpp).
+Loaded& Current() { return ContextState<Loaded>(); }
 
 // The ranges the surfers' tricks can use: a clip of up to a minute, a lift of up to 100 units,
 // turns of up to ten full turns. A number outside them, a field of the wrong kind or a broken

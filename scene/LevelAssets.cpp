@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/ContextValue.h"
 #include "platform/core/JsonField.h"
 #include "platform/core/Log.h"
 #include "platform/core/TextFile.h"
@@ -71,15 +72,15 @@ TelemetryRegistryDef DefaultRegistry() {
     return r;
 }
 
-LevelAssets& Current() {
-    static LevelAssets assets;
-    return assets;
-}
+// Each running game has its own folder and loaded assets (a new one starts from copies of
+// those of the context it was built under; the loaded assets themselves are shared, const).
+struct AssetsInUse {
+    LevelAssets assets;
+    std::string directory = SWELL_ASSET_DIR;
+};
 
-std::string& Directory() {
-    static std::string dir = SWELL_ASSET_DIR;
-    return dir;
-}
+LevelAssets& Current() { return ContextState<AssetsInUse>().assets; }
+std::string& Directory() { return ContextState<AssetsInUse>().directory; }
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/ContextValue.h"
 #include "platform/core/Event.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
@@ -22,7 +23,8 @@ class MaterialSetter;
 
 class MaterialSelector final : public Behaviour<MaterialSelector> {
 public:
-    static inline Ref<MaterialSelector> _self;   // the single instance; read through Self()
+    struct PerGame { Ref<MaterialSelector> _self; };   // kept per running game (platform/core/ContextValue.h)
+    static constexpr ContextValue<&PerGame::_self> _self{};   // the single instance; read through Self()
 
     // The current pattern: a position in the registry's pattern list. Artists set it while
     // painting; the stored value is the pattern in force until the level selects one.

@@ -8,7 +8,8 @@ Fails (exit status 1, one line per fault naming the file) on
 - an include cycle between top folders;
 - a source file in a folder that GRAPH does not know;
 - mutable static state in platform/ outside the engine context: a static or namespace-scope
-  variable that is not const, unless ENGINE_CONTEXT holds its file or KNOWN_STATICS names it.
+  variable that is not const, unless ENGINE_CONTEXT holds its file, or KNOWN_STATICS or
+  PROCESS_WIDE (with its reason) names it.
 
 The build enforces the same graph on what compiles (each library sees only the include roots
 of what it links); this check also reads what a build option leaves out, and names the edge.
@@ -65,20 +66,22 @@ ENGINE_CONTEXT = [
     'platform/core/EngineContext.cpp',
 ]
 # Mutable statics in platform/ outside the context today, to be gathered into it or made
-# const. A listed one that no longer exists fails the check too, so the list only shrinks.
-KNOWN_STATICS = {
-    'platform/audio/AudioEngine.cpp': ['lastSerial', 'silent'],
-    'platform/audio/AudioEngine.h': ['current_'],
-    'platform/backend/gl/EglOffscreenContext.cpp': ['g_openContexts'],
-    'platform/core/FileIO.cpp': ['counter'],
-    'platform/core/Log.cpp': ['g_stderrSink', 'g_stderrLevel', 'sinks'],
-    'platform/device/AppFocus.h': ['OnFocusChanged', 'focused_'],
-    'platform/device/Application.h': ['recordOnly', 'urlOpener', 'targetFrameRate_', 'vSyncCount_',
-                                      'override_', 'lastOpened_'],
-    'platform/device/Vibration.h': ['calls_', 'last_', 'lastCount_'],
-    'platform/store/KeyValueStore.cpp': ['memoryOnly'],
-    'platform/store/KeyValueStore.h': ['current_'],
-    'platform/ui/Button.h': ['OnAnyClick'],
+# const (none left). A listed one that no longer exists fails the check too, so the list
+# only shrinks.
+KNOWN_STATICS = {}
+# Mutable statics that belong to the process, not to a running game, each with the reason.
+# Keep this short: game state goes into the engine context. A listed one that no longer
+# exists fails the check too.
+PROCESS_WIDE = {
+    'platform/audio/AudioEngine.cpp': {
+        'lastSerial': 'an atomic serial that names each audio engine uniquely in the process'},
+    'platform/backend/gl/EglOffscreenContext.cpp': {
+        'g_openContexts': 'EGL gives one display per process; the last context open on it terminates it'},
+    'platform/core/FileIO.cpp': {
+        'counter': 'an atomic counter that keeps temp file names unique across the whole process'},
+    'platform/core/Log.cpp': {
+        'g_stderrSink': "the process's one standard error stream",
+        'g_stderrLevel': 'the level the user chose for that stream (--log-level)'},
 }
 
 SOURCE = ('.h', '.hpp', '.cpp', '.cc', '.inl')
@@ -324,14 +327,20 @@ def check_statics(repo, files, faults):
         with open(os.path.join(repo, path), errors='replace') as f:
             for line, name in mutable_statics(f.read()):
                 seen.setdefault(path, set()).add(name)
-                if name not in KNOWN_STATICS.get(path, []):
+                if name not in KNOWN_STATICS.get(path, []) and name not in PROCESS_WIDE.get(path, {}):
                     faults.append(f'{path}:{line}: mutable static state "{name}" outside the engine '
                                   'context: keep it in the context object, or make it const')
-    for path, names in sorted(KNOWN_STATICS.items()):
-        for name in names:
-            if name not in seen.get(path, set()):
-                faults.append(f'{path}: "{name}" is no longer a mutable static there: remove it '
-                              'from KNOWN_STATICS in tools/check-includes.py')
+    for table, listed in (('KNOWN_STATICS', KNOWN_STATICS), ('PROCESS_WIDE', PROCESS_WIDE)):
+        for path, names in sorted(listed.items()):
+            for name in names:
+                if name not in seen.get(path, set()):
+                    faults.append(f'{path}: "{name}" is no longer a mutable static there: remove it '
+                                  f'from {table} in tools/check-includes.py')
+    for path, reasons in sorted(PROCESS_WIDE.items()):
+        for name, reason in sorted(reasons.items()):
+            if not reason.strip():
+                faults.append(f'{path}: "{name}" is in PROCESS_WIDE without a reason: say why it '
+                              'belongs to the process, or move it into the engine context')
 
 
 def faults_in(repo):

@@ -184,8 +184,10 @@ int AudioEngine::ActiveVoices() const {
 }
 
 AudioEngine& Audio::Get() {
-    static AudioEngine silent;
-    return current_ ? *current_ : silent;
+    PerGame& in = ContextState<PerGame>();
+    if (in.current) return *in.current;
+    if (!in.silent) in.silent = std::make_unique<AudioEngine>();
+    return *in.silent;
 }
 
 }  // namespace swell

@@ -19,6 +19,7 @@
 #include <span>
 
 #include "platform/audio/AudioBackend.h"
+#include "platform/core/ContextValue.h"
 
 namespace swell {
 
@@ -118,18 +119,28 @@ private:
     uint64_t serial_ = 0;
 };
 
-// The game's audio engine: a process-wide instance set by the app (a silent one otherwise).
+// The running game's audio engine, set by the app (a silent one otherwise). Kept in the
+// game's engine context: a runtime built under an engine plays through it, and a game
+// without one gets a silent stand-in of its own.
 class Audio {
 public:
     static AudioEngine& Get();
-    static void Use(AudioEngine* engine) { current_ = engine; }
+    static void Use(AudioEngine* engine) { ContextState<PerGame>().current = engine; }
 
-    static bool IsUsing(const AudioEngine* engine) { return current_ == engine; }
+    static bool IsUsing(const AudioEngine* engine) { return ContextState<PerGame>().current == engine; }
     // Whether the app set an engine; without one, Get() is a silent stand-in.
-    static bool InUse() { return current_ != nullptr; }
+    static bool InUse() { return ContextState<PerGame>().current != nullptr; }
 
-private:
-    static inline AudioEngine* current_ = nullptr;
+    struct PerGame {
+        AudioEngine* current = nullptr;   // not owned
+        std::unique_ptr<AudioEngine> silent;   // made on first use; a copy starts without one
+        PerGame() = default;
+        PerGame(const PerGame& other) : current(other.current) {}
+        PerGame& operator=(const PerGame& other) {
+            current = other.current;
+            return *this;
+        }
+    };
 };
 
 }  // namespace swell

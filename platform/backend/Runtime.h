@@ -2,7 +2,8 @@
 // Both backends (window and headless) and the tests build one of these.
 // - A new runtime makes its own context current; the context starts from the random
 //   generator, pointer, display, UI surface and render settings of the context current before (so
-//   "seed, then build the game" replays), with fresh clocks and an empty object registry.
+//   "seed, then build the game" replays) and copies of its per-game state slots (the store
+//   in use, progress, the game's flags), with fresh clocks and an empty object registry.
 // - Two runtimes can live side by side: whoever steps one makes it current first
 //   (HeadlessLoop does). Destroying a runtime tears its scene down inside its own context
 //   and leaves the process default current.
@@ -23,6 +24,7 @@ class Runtime {
             own.screen = from.screen;
             own.render = from.render;
             own.canvas.surface = from.canvas.surface;
+            own.slots.CopyFrom(from.slots);   // the game's state set up before (store, progress, flags)
             EngineContext::MakeCurrent(&own);
         }
         ~Enter() {

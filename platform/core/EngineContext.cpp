@@ -29,3 +29,46 @@ EngineContext* EngineContext::MakeCurrent(EngineContext* c) {
 }
 
 }  // namespace swell
+
+// --- Per-game state slots ---------------------------------------------------------------------
+namespace swell {
+
+ContextSlots::ContextSlots() { slots_.reserve(kSlotTypes); }
+
+ContextSlots::~ContextSlots() { Clear(); }
+
+void ContextSlots::Clear() {
+    for (size_t i = slots_.size(); i-- > 0;) {   // the last made first
+        Slot& slot = slots_[i];
+        if (!slot.value) continue;
+        slot.ops->destroy(slot.value);
+        if (slot.onHeap) ::operator delete(slot.value, std::align_val_t(slot.ops->align));
+    }
+    slots_.clear();
+    used_ = 0;
+}
+
+void* ContextSlots::Make(size_t index, const Ops* ops, const void* from) {
+    if (index >= slots_.size()) slots_.resize(index + 1);
+    Slot& slot = slots_[index];
+    const size_t at = (used_ + ops->align - 1) / ops->align * ops->align;
+    slot.onHeap = at + ops->size > kRoomBytes || ops->align > alignof(std::max_align_t);
+    if (slot.onHeap) {
+        slot.value = ::operator new(ops->size, std::align_val_t(ops->align));
+    } else {
+        slot.value = room_ + at;
+        used_ = at + ops->size;
+    }
+    slot.ops = ops;
+    ops->make(slot.value, from);
+    return slot.value;
+}
+
+void ContextSlots::CopyFrom(const ContextSlots& from) {
+    if (&from == this) return;
+    Clear();
+    for (size_t i = 0; i < from.slots_.size(); ++i)
+        if (const Slot& s = from.slots_[i]; s.value) Make(i, s.ops, s.value);
+}
+
+}  // namespace swell

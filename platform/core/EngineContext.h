@@ -12,6 +12,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <vector>
 
 #include "platform/math/Color.h"
@@ -78,6 +79,69 @@ struct ObjectRegistryState {
     size_t live = 0;
 };
 
+// --- Per-game state slots (the game's statics and a few engine layers' records) ------------
+// One value of each type per context, made with its defaults on first use and destroyed with
+// the context. A new runtime's context starts from copies of the slots of the context current
+// when it is built (as it starts from that seed), so state set up before building a game
+// carries into it, and two games never share one. Read them through ContextState<T>() and
+// ContextValue (platform/core/ContextValue.h). Types must be copyable (an Event copies empty).
+// Values are made in room the context holds (kRoomBytes), so a first use in the middle of a
+// race allocates nothing; only a value that does not fit goes to the heap.
+class ContextSlots {
+public:
+    ContextSlots();
+    ~ContextSlots();
+    ContextSlots(const ContextSlots&) = delete;
+    ContextSlots& operator=(const ContextSlots&) = delete;
+
+    template <class T>
+    T& Get() {
+        const size_t i = IndexOf<T>();
+        if (i < slots_.size() && slots_[i].value) return *static_cast<T*>(slots_[i].value);
+        return *static_cast<T*>(Make(i, &TypeOps<T>::kOps, nullptr));
+    }
+    // Every slot replaced by a copy of `from`'s; slots `from` never made are dropped.
+    void CopyFrom(const ContextSlots& from);
+
+    static constexpr size_t kRoomBytes = 4096;   // the shipped game's slots take under half
+    static constexpr size_t kSlotTypes = 64;     // room in the index; more types grow it
+
+private:
+    struct Ops {
+        size_t size, align;
+        void (*make)(void* at, const void* from);   // a copy of `from`, or a default value for nullptr
+        void (*destroy)(void*);
+    };
+    template <class T>
+    struct TypeOps {
+        static void Make(void* at, const void* from) {
+            if (from) new (at) T(*static_cast<const T*>(from));
+            else new (at) T();
+        }
+        static void Destroy(void* p) { static_cast<T*>(p)->~T(); }
+        static constexpr Ops kOps{sizeof(T), alignof(T), &Make, &Destroy};
+    };
+    struct Slot {
+        void* value = nullptr;
+        const Ops* ops = nullptr;
+        bool onHeap = false;
+    };
+    // 0, 1, 2, ...: one index per type, the same in every context of the process.
+    template <class T>
+    static size_t IndexOf() {
+        static const size_t index = nextIndex_++;
+        return index;
+    }
+    void* Make(size_t index, const Ops* ops, const void* from);
+    void Clear();
+
+    std::vector<Slot> slots_;
+    size_t used_ = 0;   // bytes of room_ handed out
+    alignas(std::max_align_t) unsigned char room_[kRoomBytes];
+    static inline size_t nextIndex_ = 0;
+};
+// --- end of the per-game state slots ---------------------------------------------------------
+
 class EngineContext {
 public:
     EngineContext();
@@ -103,6 +167,7 @@ public:
     TriggerWorld* triggers = nullptr;          // its trigger detection
     RefRemapScope* refRemap = nullptr;         // the copy being made by Instantiate, if any
     uint64_t lastTriggerPass = 0;              // bounds-cache passes, never reused in the context
+    ContextSlots slots;                        // per-game state (see ContextSlots)
 
     // ---- object memory (ObjectMemory.h): the blocks of objects, components and their lists,
     // kept across scene loads. Owned; it outlives the context while blocks are still out.

@@ -4,16 +4,20 @@
 #include <cstdio>
 #include <utility>
 
+#include "platform/core/ContextValue.h"
 #include "platform/core/Object.h"
 
 namespace swell {
 namespace {
+// The process's one standard error stream, and the level the user chose for it.
 StderrLogSink g_stderrSink;
 LogLevel g_stderrLevel = LogLevel::Warning;
-std::vector<LogSink*>& Sinks() {
-    static std::vector<LogSink*> sinks{&g_stderrSink};
-    return sinks;
-}
+// The sinks of the running game (kept in its engine context, so a test's sink sees its own
+// game's lines); a runtime starts with the sinks of the context it was built under.
+struct SinksInUse {
+    std::vector<LogSink*> sinks{&g_stderrSink};
+};
+std::vector<LogSink*>& Sinks() { return ContextState<SinksInUse>().sinks; }
 void Emit(LogKind kind, std::string_view text, const Object* context) {
     LogLine line{kind, std::string(text), context ? context->name : std::string()};
     for (LogSink* s : Sinks()) s->Write(line);

@@ -61,7 +61,8 @@ public:
     static void SetLevel(LogLevel level);
     static LogLevel Level();
 
-    // Sinks are not owned. The stderr sink is on until RemoveSink(StderrSink()).
+    // Sinks are not owned. Each running game has its own list, starting from the list of the
+    // context its runtime was built under. The stderr sink is on until RemoveSink(StderrSink()).
     static void AddSink(LogSink* sink);
     static void RemoveSink(LogSink* sink);
     static LogSink* StderrSink();

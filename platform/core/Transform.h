@@ -53,8 +53,18 @@ public:
     Vector3 localEulerAngles() const { return localRotation.EulerAngles(); }
     void SetLocalEulerAngles(Vector3 deg) { localRotation = Quaternion::Euler(deg); }
 
+    // The local rotation is the identity, bit for bit (a -0 in it does not count).
+    bool Unrotated() const {
+        static constexpr Quaternion kIdentity = Quaternion::Identity();
+        uint64_t q[2], id[2];
+        std::memcpy(q, &localRotation, sizeof q);
+        std::memcpy(id, &kIdentity, sizeof id);
+        return ((q[0] ^ id[0]) | (q[1] ^ id[1])) == 0;
+    }
     Vector3 TransformPoint(Vector3 p) const {
-        Vector3 inParent = localPosition + localRotation * Vector3::Scale(localScale, p);
+        // Most nodes are not rotated: skipping the rotation changes at most the sign of a zero.
+        const Vector3 scaled = Vector3::Scale(localScale, p);
+        Vector3 inParent = localPosition + (Unrotated() ? scaled : localRotation * scaled);
         return parent_ ? parent_->TransformPoint(inParent) : inParent;
     }
     Vector3 InverseTransformPoint(Vector3 world) const;

@@ -1,12 +1,18 @@
 // Whether the game has the player's attention: the window has focus, the page is visible.
 // Backends report changes (window focus callback, page visibility); game code listens.
 #pragma once
+#include "platform/core/ContextValue.h"
 #include "platform/core/Event.h"
 
 namespace swell {
 
 class AppFocus {
 public:
+    // Kept per running game in its engine context (platform/core/ContextValue.h).
+    struct PerGame {
+        Event<bool> OnFocusChanged;
+        bool focused_ = true;
+    };
     static bool HasFocus() { return focused_; }
     // Backend side: raises OnFocusChanged when the value changes.
     static void Set(bool focused) {
@@ -14,14 +20,14 @@ public:
         focused_ = focused;
         OnFocusChanged.Raise(focused);
     }
-    static inline Event<bool> OnFocusChanged;
+    static constexpr ContextValue<&PerGame::OnFocusChanged> OnFocusChanged{};
     static void ResetForTests() {
         focused_ = true;
         OnFocusChanged.Clear();
     }
 
 private:
-    static inline bool focused_ = true;
+    static constexpr ContextValue<&PerGame::focused_> focused_{};
 };
 
 }  // namespace swell

@@ -29,18 +29,19 @@ bool Application::OpenURL(std::string_view url) {
         Log::Error("OpenURL refused an address that is not a plain http(s) address");
         return false;
     }
-    lastOpened_.clear();
+    std::string& lastOpened = lastOpened_;
+    lastOpened.clear();
     for (char c : url) {
-        if (c == ' ') lastOpened_ += "%20";
-        else lastOpened_ += c;
+        if (c == ' ') lastOpened += "%20";
+        else lastOpened += c;
     }
     if (recordOnly) return true;
 #if defined(__EMSCRIPTEN__)
-    EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener'); }, lastOpened_.c_str());
+    EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener'); }, lastOpened.c_str());
     return true;
 #else
-    std::string opener = urlOpener;
-    std::string arg = lastOpened_;
+    std::string opener = urlOpener.get();
+    std::string arg = lastOpened;
     char* argv[] = {opener.data(), arg.data(), nullptr};
     pid_t pid;
     if (posix_spawnp(&pid, opener.c_str(), nullptr, nullptr, argv, environ) != 0) {
@@ -58,7 +59,7 @@ bool Application::OpenURL(std::string_view url) {
 }
 
 NetworkReachability Application::InternetReachability() {
-    if (override_ >= 0) return NetworkReachability(override_);
+    if (override_ >= 0) return NetworkReachability(int(override_));
 #if defined(__EMSCRIPTEN__)
     int online = EM_ASM_INT({ return navigator.onLine ? 1 : 0; });
     return online ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;

@@ -3,12 +3,24 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/ContextValue.h"
+
 namespace swell {
 
 enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
 
 class Application {
 public:
+    // Kept per running game in its engine context (platform/core/ContextValue.h).
+    struct PerGame {
+        int targetFrameRate_ = -1;
+        int vSyncCount_ = 1;
+        int override_ = -1;
+        std::string lastOpened_;
+        std::string urlOpener = "xdg-open";
+        bool recordOnly = false;
+    };
+
     static int TargetFrameRate() { return targetFrameRate_; }
     static void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
     static int VSyncCount() { return vSyncCount_; }
@@ -22,10 +34,10 @@ public:
     static bool OpenURL(std::string_view url);
     static bool IsOpenableUrl(std::string_view url);
     // The program that opens addresses (looked up on PATH); tests put their own in.
-    static inline std::string urlOpener = "xdg-open";
+    static constexpr ContextValue<&PerGame::urlOpener> urlOpener{};
     static const std::string& LastOpenedUrl() { return lastOpened_; }
     // Tests and headless runs record the address instead of starting a browser.
-    static inline bool recordOnly = false;
+    static constexpr ContextValue<&PerGame::recordOnly> recordOnly{};
 
     // Whether a network other than loopback is up; an override wins when set.
     static NetworkReachability InternetReachability();
@@ -35,10 +47,10 @@ public:
     static bool IsMobilePlatform() { return false; }
 
 private:
-    static inline int targetFrameRate_ = -1;
-    static inline int vSyncCount_ = 1;
-    static inline int override_ = -1;
-    static inline std::string lastOpened_;
+    static constexpr ContextValue<&PerGame::targetFrameRate_> targetFrameRate_{};
+    static constexpr ContextValue<&PerGame::vSyncCount_> vSyncCount_{};
+    static constexpr ContextValue<&PerGame::override_> override_{};
+    static constexpr ContextValue<&PerGame::lastOpened_> lastOpened_{};
 };
 
 }  // namespace swell

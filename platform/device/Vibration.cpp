@@ -23,7 +23,7 @@ void Vibration::VibratePattern(std::span<const int> milliseconds) {
         var steps = [];
         for (var i = 0; i < $1; ++i) steps.push(HEAP32[($0 >> 2) + i]);
         try { navigator.vibrate(steps.length === 1 ? steps[0] : steps); } catch (e) {}
-    }, last_, lastCount_);
+    }, static_cast<int*>(last_.get()), int(lastCount_));
     // clang-format on
 #endif
 }

@@ -4,6 +4,8 @@
 #include <initializer_list>
 #include <span>
 
+#include "platform/core/ContextValue.h"
+
 namespace swell {
 
 class Vibration {
@@ -17,15 +19,21 @@ public:
     }
 
     static constexpr int kMaxPattern = 8;
+    // Kept per running game in its engine context (platform/core/ContextValue.h).
+    struct PerGame {
+        int calls_ = 0;
+        int last_[kMaxPattern] = {};
+        int lastCount_ = 0;
+    };
     // What the last call asked for, and how many calls there were (for tests).
     static int Calls() { return calls_; }
-    static std::span<const int> LastPattern() { return {last_, size_t(lastCount_)}; }
+    static std::span<const int> LastPattern() { return {last_.get(), size_t(lastCount_)}; }
     static void ResetForTests() { calls_ = lastCount_ = 0; }
 
 private:
-    static inline int calls_ = 0;
-    static inline int last_[kMaxPattern] = {};
-    static inline int lastCount_ = 0;
+    static constexpr ContextValue<&PerGame::calls_> calls_{};
+    static constexpr ContextValue<&PerGame::last_> last_{};
+    static constexpr ContextValue<&PerGame::lastCount_> lastCount_{};
 };
 
 }  // namespace swell

@@ -29,7 +29,7 @@ void Collider::OnDisable() {
 Bounds BoxCollider::WorldBounds() const {
     // Bounds of the rotated, scaled box: centre ± |R·S| half extents.
     const Transform& t = transform();
-    if (!t.parent() && t.localRotation == Quaternion::Identity()) return RootBoxBounds(t, center, size);   // the common case
+    if (!t.parent() && t.Unrotated()) return RootBoxBounds(t, center, size);   // the common case
     Vector3 c = t.TransformPoint(center);
     Vector3 s = t.lossyScale();
     Vector3 h{std::fabs(size.x * s.x) * 0.5f, std::fabs(size.y * s.y) * 0.5f, std::fabs(size.z * s.z) * 0.5f};

@@ -82,7 +82,7 @@ inline Vector3 Collider::VolumeKey() const {
 
 [[gnu::always_inline]] inline Bounds Collider::CachedWorldBounds(uint64_t pass) {
     const Transform& t = transform();
-    if (!sphere_ && !t.parent() && t.localRotation == Quaternion::Identity()) {
+    if (!sphere_ && !t.parent() && t.Unrotated()) {
         hasCache_ = false;
         return RootBoxBounds(t, center, static_cast<const BoxCollider&>(*this).size);
     }

@@ -13,6 +13,7 @@ TriggerWorld::TriggerWorld(Scene& scene) : previous_(EngineContext::Current().tr
     scene_.AddSystem(this);
     colliders_.reserve(1024);
     proxies_.reserve(1024);
+    unsettled_.reserve(1025);
     meetings_.reserve(256);
     current_pairs_.reserve(256);
     last_pairs_.reserve(256);
@@ -72,9 +73,8 @@ bool TriggerWorld::Settled(uint64_t id) const {
 }
 
 // `a` comes before `b` in the sorted order, and their x ranges overlap.
+// The cheap rejections (no trigger, apart on y or z) are made by the caller.
 void TriggerWorld::TestPair(const Proxy& a, const Proxy& b) {
-    if (!a.trigger && !b.trigger) return;
-    if (!a.swept.Overlaps(b.swept)) return;
     const Entry& ea = colliders_[a.entry];
     const Entry& eb = colliders_[b.entry];
     if (ea.object == eb.object) return;
@@ -134,11 +134,19 @@ void TriggerWorld::Step() {
         while (j > 0 && proxies_[j - 1].swept.min.x > p.swept.min.x) { proxies_[j] = proxies_[j - 1]; --j; }
         proxies_[j] = p;
     }
+    unsettled_.resize(n + 1);
+    unsettled_[n] = uint32_t(n);
+    for (size_t i = n; i-- > 0;) unsettled_[i] = proxies_[i].settled ? unsettled_[i + 1] : uint32_t(i);
     meetings_.clear();
     for (size_t i = 0; i < n; ++i) {
         const Proxy& a = proxies_[i];
-        for (size_t j = i + 1; j < n && proxies_[j].swept.min.x <= a.swept.max.x; ++j)
-            if (!a.settled || !proxies_[j].settled) TestPair(a, proxies_[j]);   // two still ones: the merge below keeps their state
+        // A still one only needs the others that are not (two still ones: the merge below
+        // keeps their state), and those are few: it jumps from one to the next.
+        for (size_t j = a.settled ? unsettled_[i + 1] : i + 1; j < n && proxies_[j].swept.min.x <= a.swept.max.x;
+             j = a.settled ? unsettled_[j + 1] : j + 1) {
+            const Proxy& b = proxies_[j];
+            if ((a.trigger || b.trigger) && a.swept.Overlaps(b.swept)) TestPair(a, b);
+        }
     }
     std::sort(meetings_.begin(), meetings_.end());
     // Calls in id order first; the stable sort by time below keeps that order for ties.

@@ -82,6 +82,7 @@ private:
     Scene& scene_;
     std::vector<Entry> colliders_;
     std::vector<Proxy> proxies_;         // one per collider, sorted by swept min x as of the last step
+    std::vector<uint32_t> unsettled_;    // per proxy position: the first one at or after it that is not settled (n: none)
     std::vector<Meeting> meetings_;
     std::vector<Pair> current_pairs_, last_pairs_;
     std::vector<Call> calls_;

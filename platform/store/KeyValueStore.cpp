@@ -244,8 +244,8 @@ bool KeyValueStore::Save() {
 }
 
 KeyValueStore& Store::Get() {
-    static KeyValueStore memoryOnly;
-    return current_ ? *current_ : memoryOnly;
+    PerGame& in = ContextState<PerGame>();
+    return in.current ? *in.current : in.memoryOnly;
 }
 
 bool EnsureFolder(const std::string& path) {

@@ -21,6 +21,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/ContextValue.h"
 #include "platform/core/ObjectMemory.h"
 
 namespace swell {
@@ -75,16 +76,20 @@ private:
 // The game's store: a process-wide instance set by the app (tests set their own).
 class Store {
 public:
+    // The running game's store (kept in its engine context: a runtime built under a store
+    // uses it); without one, an in-memory store of the game's own.
     static KeyValueStore& Get();
-    static void Use(KeyValueStore* store) { current_ = store; }
+    static void Use(KeyValueStore* store) { ContextState<PerGame>().current = store; }
     static int GetInt(std::string_view key, int def = 0) { return Get().GetInt(key, def); }
     static void SetInt(std::string_view key, int v) { Get().SetInt(key, v); }
     static bool HasKey(std::string_view key) { return Get().HasKey(key); }
     static void Save() { Get().Save(); }
     static void DeleteAll() { Get().DeleteAll(); }
 
-private:
-    static inline KeyValueStore* current_ = nullptr;
+    struct PerGame {
+        KeyValueStore* current = nullptr;   // not owned
+        KeyValueStore memoryOnly;
+    };
 };
 
 // The per-user data folder: $XDG_DATA_HOME/swell, else $HOME/.local/share/swell (both must

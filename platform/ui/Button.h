@@ -2,6 +2,7 @@
 // pointer comes up over it.
 #pragma once
 #include "platform/core/Component.h"
+#include "platform/core/ContextValue.h"
 #include "platform/core/Event.h"
 
 namespace swell {
@@ -9,8 +10,10 @@ namespace swell {
 class Button final : public Behaviour<Button> {
 public:
     Event<> onClick;
-    // Every click of every button, after its own onClick (the interface's tap sound).
-    static inline Event<> OnAnyClick;
+    // Every click of every button of the running game, after its own onClick (the interface's
+    // tap sound); kept in its engine context (platform/core/ContextValue.h).
+    struct PerGame { Event<> OnAnyClick; };
+    static constexpr ContextValue<&PerGame::OnAnyClick> OnAnyClick{};
     bool interactable = true;
     bool pressed() const { return pressed_; }
 

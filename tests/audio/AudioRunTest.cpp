@@ -78,8 +78,9 @@ protected:
         AudioOutput out;
         std::string error;
         if (!out.OpenWav(wavPath, error)) return 2;
-        CoinController::OnCoinCountedHandler.Add([&] { coinAt.push_back(out.framesWritten()); });
         GameSession& s = Begin();
+        // The game's own event (in its context), so after the game is built.
+        CoinController::OnCoinCountedHandler.Add([&] { coinAt.push_back(out.framesWritten()); });
         if (coinGain >= 0) {
             SoundConfig config = GameSound::Get().config();
             config.cues[size_t(Cue::Coin)].gain = coinGain;

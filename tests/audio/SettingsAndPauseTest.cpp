@@ -73,7 +73,7 @@ TEST_F(SettingsAndPause, PauseStopsTimeAudioAndInputAndResumeContinuesTheSameRac
     StartRace();
     GameSession& s = *session;
     EXPECT_TRUE(Shows("PauseButton"));
-    const ObjectId race = LevelController::_self.id;
+    const ObjectId race = LevelController::_self.get().id;
     ASSERT_TRUE(s.TapObject("PauseButton"));
     ASSERT_TRUE(Shows("PauseOverlay"));
     EXPECT_EQ(Time::TimeScale(), 0.0f);
@@ -93,7 +93,7 @@ TEST_F(SettingsAndPause, PauseStopsTimeAudioAndInputAndResumeContinuesTheSameRac
     EXPECT_EQ(Time::TimeScale(), 1.0f);
     EXPECT_FALSE(audio->IsPaused());
     s.loop.RunFor(0.5f);
-    EXPECT_TRUE(LevelController::_self.id == race) << "resume must continue the same race";
+    EXPECT_TRUE(LevelController::_self.get().id == race) << "resume must continue the same race";
     EXPECT_GT(p.transform().position().x, x);
 }
 

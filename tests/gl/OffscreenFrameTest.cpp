@@ -87,6 +87,50 @@ TEST_P(OffscreenFrame, SkyMeshesAndTextRenderAndTheTextShows) {
     EXPECT_LT(ColorDistance(PixelAt(without, 180, 2), {0x20, 0x60, 0xFF}), 12);
 }
 
+TEST_P(OffscreenFrame, AFlatShinySurfaceGlintsAndRimsAsACurvedOneWould) {
+    // The sea's pixels take a cheaper path than curved shiny meshes (lit once per triangle,
+    // the half vector unnormalised); drawn double-sided, the same plane takes the curved
+    // path. Both must show the same highlight and rim.
+    MeshId plane = Upload(MakeGrid(30, 30));
+    auto draw = [&](bool doubleSided, float shine) {
+        ctx->BeginFrame();
+        r->SetSky({});
+        FrameView v = Camera();
+        v.lightDirection = {0, 0.5f, -1};   // low behind the plane: it glints towards the camera
+        v.clearColor = {0, 0, 0, 1};
+        r->BeginFrame(ctx->Width(), ctx->Height(), v);
+        r->DrawMesh(plane, Matrix4x4::Translate({0, -0.5f, 0}),
+                    {.color = Color::Hex(0x1CB0EA), .shadowColor = Color::Hex(0x0F7CC4), .shine = shine, .doubleSided = doubleSided});
+        return Finish();
+    };
+    const Image flat = draw(false, 1.0f), curved = draw(true, 1.0f), dull = draw(false, 0.0f);
+    const int w = ctx->Width(), h = ctx->Height();
+    EXPECT_GT(CountDifferent(flat, dull, 0, 0, w, h), w * h / 50) << "the highlight and rim show";
+    EXPECT_LT(CountDifferent(flat, curved, 0, 0, w, h, 3), w * h / 1000) << "the flat path shades as the curved one";
+}
+
+TEST_P(OffscreenFrame, AFrameWithASkyKeepsNothingOfTheFrameBefore) {
+    // With a sky the colour clear may be left out: the sky must then cover every pixel that
+    // nothing else was drawn on.
+    MeshId box = Upload(MakeBox());
+    ctx->BeginFrame();
+    r->SetSky({});
+    FrameView v = Camera();
+    v.clearColor = {1, 0, 1, 1};
+    r->BeginFrame(ctx->Width(), ctx->Height(), v);
+    Finish();   // all magenta
+    ctx->BeginFrame();
+    r->SetSky(kSky);
+    v.clearColor = {0, 0, 0, 1};
+    r->BeginFrame(ctx->Width(), ctx->Height(), v);
+    r->DrawMesh(box, Matrix4x4::Translate({0, 1, 0}), {.color = {0, 1, 0, 1}, .shadowColor = {0, 0.5f, 0, 1}});
+    const Image img = Finish();
+    int magenta = 0;
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) magenta += ColorDistance(PixelAt(img, x, y), {255, 0, 255}) < 60;
+    EXPECT_EQ(magenta, 0);
+}
+
 TEST_P(OffscreenFrame, ToonLightingMixesShadowToMainColourAndFogCoversDistance) {
     MeshId ball = Upload(MakeSphere(1.0f, 48, 32));
     auto draw = [&](Vector3 at, bool fog) {

@@ -38,13 +38,13 @@ TEST(AdStartUp, TheSdkStartsOnceAndThePlacementsLoadWhenItHasStarted) {
     EXPECT_EQ(w.analytics.Count("banner_started"), 1);
 
     // Reloaded scenes bring copies of the persistent object: they never touch the SDK.
-    const ObjectId live = AdNetworkManager::instance.id;
+    const ObjectId live = AdNetworkManager::instance.get().id;
     for (int i = 0; i < 3; ++i) w.Reload();
     w.Step();
     EXPECT_EQ(w.sdk.Count("InitializeSdk"), 1);
     EXPECT_EQ(w.sdk.Count("SetSdkKey"), 1);
     EXPECT_EQ(w.log.Count("init ADS"), 1);
-    EXPECT_EQ(AdNetworkManager::instance.id, live);
+    EXPECT_EQ(AdNetworkManager::instance.get().id, live);
     std::vector<AdNetworkManager*> managers;
     w.scene().FindComponentsInScene(managers);
     EXPECT_EQ(managers.size(), 1u) << "the copies destroyed their objects";
@@ -224,9 +224,9 @@ TEST(AdBanner, WithoutANetworkAtStartUpTheBannerIsCreatedButNeverShown) {
 
 TEST(AdConnector, EachAdEventIsReportedOnceHoweverOftenTheSceneWasLoaded) {
     AdTestWorld w;
-    const ObjectId connector = AdTelemetryConnector::instance.id;
+    const ObjectId connector = AdTelemetryConnector::instance.get().id;
     for (int i = 0; i < 4; ++i) w.Reload();
-    EXPECT_EQ(AdTelemetryConnector::instance.id, connector);
+    EXPECT_EQ(AdTelemetryConnector::instance.get().id, connector);
     w.sdk.FireInitialized(ConsentDialogState::DoesNotApply);   // shows the banner
     w.sdk.FireInterstitialLoaded();
     w.Inter().Show();

@@ -124,3 +124,33 @@ TEST(Triggers, ALongFrameMeetsEveryVolumeOfTheLaneInTheOrderOfCrossing) {
         EXPECT_EQ(log, expected) << "frame time " << dt;
     }
 }
+
+TEST(Triggers, ARacerInsideALongVolumeIsNotToldItLeftUntilItDoes) {
+    // A zone 60 long (x 100 to 160) that the racer rides through over many steps, and a
+    // short gate inside it: leaving is heard once, where the racer's box really leaves.
+    struct Rider : Behaviour<Rider> {
+        std::vector<std::pair<std::string, float>> heard;   // what, and the racer's x then
+        void OnFixedUpdate() override { transform().localPosition.x += 40 * Time::DeltaTime(); }
+        void OnTriggerEnter(Collider& o) override { heard.emplace_back("enter " + o.gameObject().name, transform().localPosition.x); }
+        void OnTriggerExit(Collider& o) override { heard.emplace_back("exit " + o.gameObject().name, transform().localPosition.x); }
+    };
+    for (float dt : {1.0f / 60, 0.1f, 1.0f / 3}) {
+        Runtime rt;
+        GameObject& zone = rt.scene.CreateObject("zone");
+        zone.transform.localPosition = {130, 0, 0};
+        zone.AddComponent<BoxCollider>().size = {60, 10, 10};
+        GameObject& gate = rt.scene.CreateObject("gate");
+        gate.transform.localPosition = {140, 0, 0};
+        gate.AddComponent<BoxCollider>().size = {1, 10, 10};
+        GameObject& racer = rt.scene.CreateObject("racer");
+        racer.AddComponent<BoxCollider>().size = {2, 2, 2};
+        auto& rider = racer.AddComponent<Rider>();
+        while (racer.transform.localPosition.x < 200) rt.scene.Frame(dt);
+        ASSERT_EQ(rider.heard.size(), 4u) << "frame time " << dt;
+        EXPECT_EQ(rider.heard[0].first, "enter zone") << dt;
+        EXPECT_EQ(rider.heard[1].first, "enter gate") << dt;
+        EXPECT_EQ(rider.heard[2].first, "exit gate") << dt;
+        EXPECT_EQ(rider.heard[3].first, "exit zone") << dt;
+        EXPECT_GE(rider.heard[3].second, 161.0f) << "left the zone early, frame time " << dt;
+    }
+}

@@ -349,13 +349,13 @@ TEST_F(LevelOutcome, AFiveTimesRewardThatIsNeverEarnedPaysNothing) {
 
 TEST_F(LevelOutcome, ContinueReloadsTheSceneForTheNextLevel) {
     Begin();
-    const ObjectId firstController = LevelController::_self.id;
-    const ObjectId telemetry = TelemetryManager::instance.id;
+    const ObjectId firstController = LevelController::_self.get().id;
+    const ObjectId telemetry = TelemetryManager::instance.get().id;
     CoinController::Coins = 5;
     DecideNow(true);
     RunFor(10.1f);
     ASSERT_TRUE(session->Continue());
-    EXPECT_FALSE(LevelController::_self.id == firstController);
+    EXPECT_FALSE(LevelController::_self.get().id == firstController);
     EXPECT_EQ(Level().LevelText->text, "Level 2");
     EXPECT_EQ(Level().progressTxtLvl->text, "2");
     EXPECT_EQ(Level().progressTxtLvlNext->text, "3");
@@ -364,7 +364,7 @@ TEST_F(LevelOutcome, ContinueReloadsTheSceneForTheNextLevel) {
     EXPECT_FALSE(WinShown());
     EXPECT_EQ(CoinController::Coins, 0);
     EXPECT_EQ(LevelController::PlayerControllers.size(), 2u) << "each racer registered once";
-    EXPECT_TRUE(TelemetryManager::instance.id == telemetry) << "the persistent registry stays; the copy went";
+    EXPECT_TRUE(TelemetryManager::instance.get().id == telemetry) << "the persistent registry stays; the copy went";
     std::vector<TelemetryManager*> registries;
     session->runtime.scene.FindComponentsInScene(registries);
     EXPECT_EQ(registries.size(), 1u);

@@ -45,18 +45,18 @@ TEST_F(EndOfLevelScreens, APanelIgnoresTheThumbThatIsStillDownAndTapsInItsFirstH
     EXPECT_FALSE(guard->armed()) << "the finger that rode the wave is still down";
 
     const char* button = std::string(panelName) == "WinPanel" ? "ContinueButton" : "RetryButton";
-    const ObjectId level = LevelController::_self.id;
+    const ObjectId level = LevelController::_self.get().id;
     s.loop.SetPointer(false);
     s.loop.Step();
     ASSERT_TRUE(s.TapObject(button));   // a habitual tap right after letting go
     s.loop.Run(5);
-    EXPECT_EQ(LevelController::_self.id, level) << "a tap within half a second of letting go did nothing";
+    EXPECT_EQ(LevelController::_self.get().id, level) << "a tap within half a second of letting go did nothing";
 
     s.loop.RunFor(0.5f);
     EXPECT_TRUE(guard->armed());
     ASSERT_TRUE(s.TapObject(button));
     ASSERT_TRUE(s.WaitForLevel());
-    EXPECT_FALSE(LevelController::_self.id == level) << "a deliberate tap later goes on";
+    EXPECT_FALSE(LevelController::_self.get().id == level) << "a deliberate tap later goes on";
 }
 
 TEST_F(EndOfLevelScreens, EndPanelButtonsStayOutOfTheBottomThird) {

@@ -27,11 +27,11 @@ CLEAN = {
 
 class FolderGraphCheck(unittest.TestCase):
     def setUp(self):
-        self.known = check.KNOWN_STATICS
-        check.KNOWN_STATICS = {}
+        self.known, self.process_wide = check.KNOWN_STATICS, check.PROCESS_WIDE
+        check.KNOWN_STATICS, check.PROCESS_WIDE = {}, {}
 
     def tearDown(self):
-        check.KNOWN_STATICS = self.known
+        check.KNOWN_STATICS, check.PROCESS_WIDE = self.known, self.process_wide
 
     def faults(self, planted):
         with tempfile.TemporaryDirectory() as repo:
@@ -81,6 +81,16 @@ class FolderGraphCheck(unittest.TestCase):
     def test_a_known_static_that_is_gone_must_leave_the_list(self):
         check.KNOWN_STATICS = {'platform/core/Scene.h': ['current_']}
         self.assertTrue(any('"current_" is no longer a mutable static' in f for f in self.faults({})))
+        check.KNOWN_STATICS, check.PROCESS_WIDE = {}, {'platform/core/Scene.h': {'current_': 'one per process'}}
+        self.assertTrue(any('"current_" is no longer a mutable static there: remove it from PROCESS_WIDE' in f
+                            for f in self.faults({})))
+
+    def test_a_process_wide_static_needs_its_reason(self):
+        planted = {'platform/core/Clock.cpp': 'namespace {\nint g_ticks = 0;\n}\n'}
+        check.PROCESS_WIDE = {'platform/core/Clock.cpp': {'g_ticks': 'the process clock'}}
+        self.assertEqual(self.faults(planted), [])
+        check.PROCESS_WIDE = {'platform/core/Clock.cpp': {'g_ticks': ' '}}
+        self.assertTrue(any('"g_ticks" is in PROCESS_WIDE without a reason' in f for f in self.faults(planted)))
 
 
 if __name__ == '__main__':

@@ -1,10 +1,14 @@
 #include "platform/backend/gl/GlRenderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 
 namespace swell::gl {
+namespace {
+double NowSeconds() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
+}  // namespace
 
 bool GlRenderer::Create(const GlRendererDef& def, std::string& error) {
     Destroy();
@@ -94,7 +98,32 @@ void GlRenderer::BeginFrame(int width, int height, const FrameView& view) {
     glDepthMask(GL_TRUE);
     glClearColor(view.clearColor.r, view.clearColor.g, view.clearColor.b, 1.0f);
     glClearDepthf(1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (timePasses) {
+        glFinish();
+        passStart_ = NowSeconds();
+    }
+    // Stencil with depth: the two share a buffer, and clearing one alone keeps the other's
+    // bits (a read and write of every pixel on a software rasteriser, not a plain fill).
+    // Colour only where the sky will not cover it: the sky fills every pixel nothing was
+    // drawn on. Tile-based GPUs (GL ES: phones, the web) clear for free and pay for a
+    // frame that starts from the last one's colours, so they clear it anyway.
+    const bool skyCoversFrame = created_ && !sky_.keys.empty() && !def_.gles;
+    glStencilMask(0xFF);
+    glClearStencil(0);
+    glClear((skyCoversFrame ? 0 : GL_COLOR_BUFFER_BIT) | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    if (timePasses) EndPass(FrameStats::kClear);
+}
+
+void GlRenderer::EndPass(FrameStats::Pass pass) {
+    if (!timePasses) return;
+    glFinish();
+    const double now = NowSeconds();
+    const float ms = float((now - passStart_) * 1000.0);
+    passStart_ = now;
+    if (pass == FrameStats::kClear)
+        clearMs_ = ms;   // before the frame's stats are started
+    else
+        stats_.passMs[pass] += ms;
 }
 
 void GlRenderer::DrawMesh(MeshId id, const Matrix4x4& model, const ToonMaterial& material, size_t part) {
@@ -131,16 +160,27 @@ void GlRenderer::EndWorld() {
     stats_ = {};
     stats_.culledInstances = culled_;
     if (!created_) return;
+    stats_.passMs[FrameStats::kClear] = timePasses ? clearMs_ : 0.0f;
+    if (timePasses) passStart_ = NowSeconds();   // the scene walk between clear and here is not a pass
     toon_.Flush(view_, false, stats_);
+    EndPass(FrameStats::kOpaque);
     skyPass_.Draw(sky_, height_, stats_);
+    EndPass(FrameStats::kSky);
     toon_.Flush(view_, true, stats_);
+    EndPass(FrameStats::kTransparent);
     particles_.Flush(view_, stats_);
+    EndPass(FrameStats::kParticles);
 }
 
 const FrameStats& GlRenderer::EndUi(int width, int height) {
     if (created_) {
         glViewport(0, 0, width, height);
+        if (timePasses) {
+            glFinish();
+            passStart_ = NowSeconds();
+        }
         ui_.Flush(width, height, stats_);
+        EndPass(FrameStats::kUi);
     }
     last_ = stats_;
     return last_;

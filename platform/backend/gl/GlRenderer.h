@@ -58,9 +58,11 @@ public:
     void DestroyMesh(MeshId id);
     bool IsValid(MeshId id) const { return Resolve(id) != nullptr; }
 
-    // Starts collecting a frame drawn over `width` x `height` pixels; clears colour and depth.
+    // Starts collecting a frame drawn over `width` x `height` pixels; clears depth, and
+    // colour unless the sky will cover every pixel (desktop GL with a sky set).
     void BeginFrame(int width, int height, const FrameView& view);
-    void SetSky(const SkyGradient& sky) { sky_ = sky; }   // kept across frames; empty: none
+    // Kept across frames; empty: none. Set it before BeginFrame.
+    void SetSky(const SkyGradient& sky) { sky_ = sky; }
     // Draws part `part` of the mesh (see Mesh::subMeshes); a part it does not have draws nothing.
     void DrawMesh(MeshId id, const Matrix4x4& model, const ToonMaterial& material, size_t part = 0);
     // Distance of the mesh's farthest vertex from its origin; 0 for no mesh.
@@ -84,6 +86,9 @@ public:
     const FrameStats& EndUi(int width, int height);
     const FrameStats& LastFrameStats() const { return last_; }
     int FrameWidth() const { return width_; }
+    // On: every pass is finished and timed into FrameStats::passMs (the render bench's
+    // breakdown; it stalls the pipeline, so leave it off in the game).
+    bool timePasses = false;
     int FrameHeight() const { return height_; }
 
 private:
@@ -110,6 +115,9 @@ private:
     int culled_ = 0;    // meshes dropped this frame
     FrameStats last_;
     int width_ = 0, height_ = 0;
+    double passStart_ = 0;   // while timing passes: when the running pass began (seconds)
+    float clearMs_ = 0;
+    void EndPass(FrameStats::Pass pass);
 };
 
 }  // namespace swell::gl

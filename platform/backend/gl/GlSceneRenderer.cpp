@@ -65,10 +65,14 @@ UiFill ToFill(const swell::Image& img) {
 
 constexpr float kDegToRad = 3.14159265f / 180.0f;
 
-// Curve samples between column centres: about 240 along a strip keep a hump smooth; more
-// only cost vertices, which llvmpipe shades on the drawing thread (a strip is rebuilt and
-// uploaded whenever its heights change, which is every frame of a race).
-int StripSamplesPerColumn(size_t columns) { return std::clamp(240 / int(std::max<size_t>(columns, 1)), 1, 4); }
+// Curve samples between column centres: about 160 along a strip keep a hump smooth (against
+// 240, a level's frames differ only in single pixels along the strip's outline); more only
+// cost vertices and thin triangles, which llvmpipe shades block by block, each block once
+// per triangle touching it (a strip is rebuilt and uploaded whenever its heights change,
+// which is every frame of a race).
+int StripSamplesPerColumn(size_t columns) {
+    return std::clamp(int(std::lround(160.0 / double(std::max<size_t>(columns, 1)))), 1, 4);
+}
 
 }  // namespace
 

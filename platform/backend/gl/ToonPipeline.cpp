@@ -8,8 +8,11 @@ namespace swell::gl {
 namespace {
 
 // One source for every variant (see ToonPipeline.h): FACETED lights per vertex; SHINE adds
-// the rim and highlight; FLAT_NORMAL takes one unit normal per triangle (flat meshes), and
-// FLAT_COLOR the instance's colours as they are (meshes without vertex colours).
+// the rim and highlight; FLAT_NORMAL lights each triangle once, in the vertex shader, from
+// its provoking vertex (flat meshes), leaving the pixel shader the view-dependent terms;
+// FLAT_COLOR takes the instance's colours as they are (meshes without vertex colours).
+// What does not change across a triangle is worked out per vertex: the pixel shaders are
+// most of a frame's time on a software rasteriser.
 const char* kToonVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -17,29 +20,36 @@ layout(location = 2) in vec4 aColor;
 layout(location = 3) in mat4 iModel;     // locations 3..6
 layout(location = 7) in vec4 iColor;
 layout(location = 8) in vec4 iShadowColor;
-layout(location = 9) in vec4 iParams;
+layout(location = 9) in vec4 iParams;    // shine, unlit
 uniform mat4 uView;
 uniform mat4 uProjection;
 uniform vec3 uFog;        // start, end, enabled
+uniform vec3 uLight;      // towards the light
+uniform vec3 uCamera;
+uniform vec2 uToon;       // the light's smoothstep over N.L as a line: t = N.L * x + y
 out float vFog;           // unclamped: 1 at the fog start, 0 at its end (linear in depth, so exact)
 #ifdef FLAT_COLOR
 #define COLOR_VARYING flat
 #else
 #define COLOR_VARYING
 #endif
+float Lit(float ndl) {
+    float t = clamp(ndl * uToon.x + uToon.y, 0.0, 1.0);
+    return t * t * (3.0 - 2.0 * t);
+}
+#if defined(FACETED)
 COLOR_VARYING out vec4 vColor;
-#ifdef FACETED
-uniform vec3 uLight;
-uniform vec2 uToon;
-#else
-#ifdef FLAT_NORMAL
-flat out vec3 vNormal;
+#elif defined(FLAT_NORMAL)
+flat out vec4 vNormal;    // unit normal, N.L
+flat out vec4 vColor;     // the triangle's lit colour (unlit share mixed in), alpha
+flat out vec2 vShine;     // highlight and rim weights
+out vec3 vToCamera;
 #else
 out vec3 vNormal;
-#endif
 #ifdef SHINE
-out vec3 vWorld;
+out vec3 vToCamera;
 #endif
+COLOR_VARYING out vec4 vColor;
 COLOR_VARYING out vec4 vShadowColor;
 flat out vec4 vParams;
 #endif
@@ -50,21 +60,26 @@ void main() {
     vec3 normal = mat3(iModel) * (aNormal / max(s2, vec3(1e-8)));
     vec4 viewPos = uView * world;
     vFog = uFog.z > 0.5 ? (uFog.y + viewPos.z) / max(uFog.y - uFog.x, 1e-4) : 1.0;
-#ifdef FACETED
-    float lit = smoothstep(uToon.x - uToon.y, uToon.x + uToon.y, dot(normalize(normal), uLight));
     vec4 color = iColor * aColor;
+#if defined(FACETED)
+    float lit = Lit(dot(normalize(normal), uLight));
     vec3 c = mix((iShadowColor * aColor).rgb, color.rgb, lit);
     vColor = vec4(mix(c, color.rgb, iParams.y), color.a);
-#else
-#ifdef FLAT_NORMAL
-    vNormal = normalize(normal);
+#elif defined(FLAT_NORMAL)
+    vec3 n = normalize(normal);
+    float ndl = dot(n, uLight);
+    float lit = Lit(ndl);
+    float keep = 1.0 - iParams.y;   // the lit share; the rest shows the colour flat
+    vNormal = vec4(n, ndl);
+    vColor = vec4(mix(mix((iShadowColor * aColor).rgb, color.rgb, lit), color.rgb, iParams.y), color.a);
+    vShine = keep * iParams.x * vec2(1.0, 0.55 * (0.35 + 0.65 * lit));
+    vToCamera = uCamera - world.xyz;
 #else
     vNormal = normal;
-#endif
 #ifdef SHINE
-    vWorld = world.xyz;
+    vToCamera = uCamera - world.xyz;
 #endif
-    vColor = iColor * aColor;
+    vColor = color;
     vShadowColor = iShadowColor * aColor;
     vParams = iParams;
 #endif
@@ -79,45 +94,52 @@ const char* kToonFragment = R"(
 #define COLOR_VARYING
 #endif
 in float vFog;
-COLOR_VARYING in vec4 vColor;
 uniform vec4 uFogColor;
+uniform vec3 uLight;      // towards the light
+uniform vec2 uToon;
 out vec4 fragColor;
-#ifdef FACETED
+// The highlight and rim of shiny things at unit normal `n` (N.L `ndl`), towards the camera
+// `toCamera`: the half vector's cosine without normalising it (|L + V|^2 = 2 + 2 L.V).
+vec3 Shine(vec3 n, float ndl, vec3 toCamera, vec2 weights) {
+    float inv = inversesqrt(dot(toCamera, toCamera));
+    float ndv = dot(n, toCamera) * inv;
+    float ldv = dot(uLight, toCamera) * inv;
+    float ndh = (ndl + ndv) * inversesqrt(2.0 + 2.0 * ldv);
+    float highlight = smoothstep(0.90, 0.94, ndh);
+    float rim = smoothstep(0.55, 0.8, 1.0 - max(ndv, 0.0));
+    return weights.x * highlight * vec3(1.0, 0.98, 0.9) + weights.y * rim * vec3(1.0, 0.95, 0.8);
+}
+#if defined(FACETED)
+COLOR_VARYING in vec4 vColor;
 void main() {
     fragColor = vec4(min(mix(uFogColor.rgb, vColor.rgb, clamp(vFog, 0.0, 1.0)), vec3(1.0)), vColor.a);
 }
-#else
-#ifdef FLAT_NORMAL
-flat in vec3 vNormal;
+#elif defined(FLAT_NORMAL)
+flat in vec4 vNormal;
+flat in vec4 vColor;
+flat in vec2 vShine;
+in vec3 vToCamera;
+void main() {
+    vec3 c = vColor.rgb + Shine(vNormal.xyz, vNormal.w, vToCamera, vShine);
+    fragColor = vec4(min(mix(uFogColor.rgb, c, clamp(vFog, 0.0, 1.0)), vec3(1.0)), vColor.a);
+}
 #else
 in vec3 vNormal;
-#endif
 #ifdef SHINE
-in vec3 vWorld;
+in vec3 vToCamera;
 #endif
+COLOR_VARYING in vec4 vColor;
 COLOR_VARYING in vec4 vShadowColor;
 flat in vec4 vParams;
-uniform vec3 uLight;      // towards the light
-uniform vec3 uCamera;
-uniform vec2 uToon;       // edge, softness
 void main() {
-#ifdef FLAT_NORMAL
-    vec3 n = vNormal;   // single-sided: always the front
-#else
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
-#endif
     float ndl = dot(n, uLight);
-    float lit = smoothstep(uToon.x - uToon.y, uToon.x + uToon.y, ndl);
+    float t = clamp(ndl * uToon.x + uToon.y, 0.0, 1.0);
+    float lit = t * t * (3.0 - 2.0 * t);
     vec3 c = mix(vShadowColor.rgb, vColor.rgb, lit);
 #ifdef SHINE
-    if (vParams.x > 0.0) {
-        vec3 v = normalize(uCamera - vWorld);
-        vec3 h = normalize(uLight + v);
-        float highlight = smoothstep(0.90, 0.94, dot(n, h));
-        float rim = smoothstep(0.55, 0.8, 1.0 - max(dot(n, v), 0.0)) * (0.35 + 0.65 * lit);
-        c += vParams.x * (highlight * vec3(1.0, 0.98, 0.9) + rim * 0.55 * vec3(1.0, 0.95, 0.8));
-    }
+    c += Shine(n, ndl, vToCamera, vParams.x * vec2(1.0, 0.55 * (0.35 + 0.65 * lit)));
 #endif
     c = mix(c, vColor.rgb, vParams.y);
     c = mix(uFogColor.rgb, c, clamp(vFog, 0.0, 1.0));
@@ -150,7 +172,9 @@ void ToonPipeline::Variant::Use(const FrameView& view) const {
     const Vector3 l = Normalize(view.lightDirection);
     glUniform3f(uLight, l.x, l.y, l.z);
     glUniform3f(uCamera, view.cameraPosition.x, view.cameraPosition.y, view.cameraPosition.z);
-    glUniform2f(uToon, view.toonEdge, view.toonSoftness);
+    // smoothstep(edge - softness, edge + softness, N.L) = smoothstep's t over a line in N.L.
+    const float width = std::max(2.0f * view.toonSoftness, 1e-6f);
+    glUniform2f(uToon, 1.0f / width, (view.toonSoftness - view.toonEdge) / width);
     glUniform4f(uFogColor, view.fog.color.r, view.fog.color.g, view.fog.color.b, 1.0f);
     glUniform3f(uFog, view.fog.startDistance, view.fog.endDistance, view.fog.enabled ? 1.0f : 0.0f);
 }
@@ -163,14 +187,14 @@ bool ToonPipeline::Create(bool gles, std::string& error) {
         Destroy();
         return false;
     }
-    glGenBuffers(1, &instanceVbo_);
+    glGenBuffers(2, instanceVbo_);
     return true;
 }
 
 void ToonPipeline::Destroy() {
     for (Variant* v : {&smooth_, &shiny_, &flatShiny_, &faceted_}) v->program.Destroy();
-    if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
-    instanceVbo_ = 0;
+    if (instanceVbo_[0]) glDeleteBuffers(2, instanceVbo_);
+    instanceVbo_[0] = instanceVbo_[1] = 0;
     batches_.clear();
     batchIndex_.clear();
 }
@@ -248,7 +272,7 @@ void ToonPipeline::Flush(const FrameView& view, bool transparent, FrameStats& st
         upload_.insert(upload_.end(), batches_[i].instances.begin(), batches_[i].instances.end());
     }
 
-    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_[transparent ? 1 : 0]);
     glBufferData(GL_ARRAY_BUFFER, upload_.size() * sizeof(Instance), upload_.data(), GL_STREAM_DRAW);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);

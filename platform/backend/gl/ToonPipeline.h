@@ -6,7 +6,8 @@
 // Meshes whose triangles are flat (each triangle's normals equal: planes, boxes) and that
 // are not shiny are lit per vertex by a variant of the same shader, which is exact for them
 // and leaves the pixel shader one fog mix; flat shiny ones (the sea, which alone covers
-// half the screen) take one normal per triangle instead of a normalised one per pixel.
+// half the screen) are lit once per triangle too, their pixels adding only the highlight
+// and rim, which follow the view.
 // Only shiny batches run the rim and highlight code: llvmpipe shades both sides of a branch.
 // Opaque batches draw nearest-first by how far their farthest instance reaches (its distance
 // plus its bounding radius): what stands on the big surfaces around it (the sea) is drawn
@@ -86,7 +87,9 @@ private:
 
     // Lit per pixel; with the rim and highlight; the same for flat meshes; lit per vertex.
     Variant smooth_, shiny_, flatShiny_, faceted_;
-    GLuint instanceVbo_ = 0;
+    // The opaque pass's instances and the transparent pass's: refilling a buffer the frame
+    // already draws from makes the driver finish those draws first (a stall mid-frame).
+    GLuint instanceVbo_[2] = {};
     std::unordered_map<Key, size_t, KeyHash> batchIndex_;   // to its batch
     std::vector<Batch> batches_;       // kept across frames so their vectors keep capacity
     std::vector<Instance> upload_;
