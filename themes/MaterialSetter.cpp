@@ -30,7 +30,7 @@ void MaterialSetter::ToHash() {
             Log::Error("MaterialSetter needs a renderer on its own object: " + lable, &gameObject());
             return;
         }
-        std::vector<MaterialPtr> mats = allRenderers.front()->GetSharedMaterials();
+        std::vector<MaterialPtr> mats(allRenderers.front()->GetSharedMaterials());
         MaterialSelector::AssignNewHash(*this, index, mats);
         Log::Info("New Setter was inited with parametrs: " + lable + "\nIndex: " + std::to_string(index), &gameObject());
         return;
@@ -40,7 +40,7 @@ void MaterialSetter::ToHash() {
         Log::Error("MaterialSetter lost its renderer: " + lable, &gameObject());
         return;
     }
-    std::vector<MaterialPtr> mats = first->GetSharedMaterials();
+    std::vector<MaterialPtr> mats(first->GetSharedMaterials());
     MaterialSelector::AssignMaterialList(index, mats);
     Log::Info("New material list on index " + std::to_string(index) + " with new " + std::to_string(mats.size()) +
               " materials");

@@ -10,7 +10,7 @@ Renderer::Renderer(const Renderer& o) : Component(o), mesh(o.mesh), castShadow(o
     }
 }
 
-std::vector<MaterialPtr>& Renderer::GetMaterials() {
+MaterialList& Renderer::GetMaterials() {
     if (!ownsCopies_) {
         own_.clear();
         for (auto& m : shared_) own_.push_back(m ? std::make_shared<Material>(*m) : nullptr);

@@ -30,7 +30,7 @@ protected:
         s.Reset();
         return s;
     }
-    static const std::vector<MaterialPtr>& Shown(const MaterialSetter& s) {
+    static const MaterialList& Shown(const MaterialSetter& s) {
         return s.gameObject().GetComponent<MeshRenderer>()->GetSharedMaterials();
     }
     // Stores `mats` as pattern `pattern`'s list of the setter's entry.
