@@ -16,6 +16,18 @@ float SmoothStep(float t) {
     t = std::clamp(t, 0.0f, 1.0f);
     return t * t * (3 - 2 * t);
 }
+
+// The pull's weight at each offset from the rider's column, worked out once.
+struct RiderPull {
+    std::array<float, 2 * kRiderReach + 1> weight{};
+    RiderPull() {
+        for (int d = -kRiderReach; d <= kRiderReach; ++d) {
+            const float x = float(d) / kRiderWidth;
+            weight[size_t(d + kRiderReach)] = std::exp(-x * x);
+        }
+    }
+};
+const RiderPull kRiderPull;
 }  // namespace
 
 float WaveLook::FirstDrawnColumnX() const {
@@ -41,6 +53,16 @@ void WaveLook::Shape() {
     const auto raises = s->Raises();
     const size_t n = heights.size();
     if (n == 0 || raises.size() != n) return;
+    // A strip that has not moved since the last frame draws what it drew then.
+    const std::array<float, 5> settings{float(trailColumns), float(leadColumns), float(taperColumns),
+                                        sinkDepth, float(smoothPasses)};
+    if (shaped_ && settings == lastSettings_ && std::ranges::equal(heights, lastHeights_) &&
+        std::ranges::equal(raises, lastRaises_))
+        return;
+    shaped_ = true;
+    lastSettings_ = settings;
+    lastHeights_.assign(heights.begin(), heights.end());   // same size after the first frame
+    lastRaises_.assign(raises.begin(), raises.end());
     const size_t trail = size_t(std::max(trailColumns, 0)), lead = size_t(std::max(leadColumns, 0));
     const size_t total = trail + n + lead;
     if (drawn_.size() != total) {   // first frame only
@@ -63,9 +85,15 @@ void WaveLook::Shape() {
     }
 
     for (int pass = 0; pass < smoothPasses; ++pass) {
-        for (size_t i = 0; i < total; ++i) {
-            const float a = drawn_[i == 0 ? 0 : i - 1], b = drawn_[i], c = drawn_[i + 1 < total ? i + 1 : i];
-            scratch_[i] = 0.25f * (a + 2 * b + c);
+        // Each end repeats its own height past the strip.
+        const float* in = drawn_.data();
+        float* out = scratch_.data();
+        if (total == 1) {
+            out[0] = 0.25f * (in[0] + 2 * in[0] + in[0]);
+        } else {
+            out[0] = 0.25f * (in[0] + 2 * in[0] + in[1]);
+            for (size_t i = 1; i + 1 < total; ++i) out[i] = 0.25f * (in[i - 1] + 2 * in[i] + in[i + 1]);
+            out[total - 1] = 0.25f * (in[total - 2] + 2 * in[total - 1] + in[total - 1]);
         }
         drawn_.swap(scratch_);
     }
@@ -76,8 +104,7 @@ void WaveLook::Shape() {
     for (int d = -kRiderReach; d <= kRiderReach; ++d) {
         const std::ptrdiff_t i = std::ptrdiff_t(rider) + d;
         if (i < 0 || i >= std::ptrdiff_t(total)) continue;
-        const float x = float(d) / kRiderWidth;
-        drawn_[size_t(i)] += pull * std::exp(-x * x);
+        drawn_[size_t(i)] += pull * kRiderPull.weight[size_t(d + kRiderReach)];
     }
 
     // Both ends dive under the sea.

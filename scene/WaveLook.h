@@ -11,6 +11,7 @@
 // Runs after the strip's WaveSurface (add it later on the same object). Buffers are sized
 // once; a frame allocates nothing, and a strip at rest re-uploads nothing.
 #pragma once
+#include <array>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -43,6 +44,11 @@ private:
     std::vector<float> drawn_;
     std::vector<float> scratch_;
     std::vector<float> last_;
+    // What the last Shape() read: the same input and settings draw the same heights again.
+    std::vector<float> lastHeights_;
+    std::vector<float> lastRaises_;
+    std::array<float, 5> lastSettings_{};
+    bool shaped_ = false;
 };
 
 }  // namespace swell
