@@ -53,18 +53,17 @@ void WaveLook::Shape() {
     const auto raises = s->Raises();
     const size_t n = heights.size();
     if (n == 0 || raises.size() != n) return;
-    // A strip that has not moved since the last frame draws what it drew then.
-    const std::array<float, 5> settings{float(trailColumns), float(leadColumns), float(taperColumns),
-                                        sinkDepth, float(smoothPasses)};
-    if (shaped_ && settings == lastSettings_ && std::ranges::equal(heights, lastHeights_) &&
-        std::ranges::equal(raises, lastRaises_))
-        return;
-    shaped_ = true;
-    lastSettings_ = settings;
-    lastHeights_.assign(heights.begin(), heights.end());   // same size after the first frame
-    lastRaises_.assign(raises.begin(), raises.end());
     const size_t trail = size_t(std::max(trailColumns, 0)), lead = size_t(std::max(leadColumns, 0));
     const size_t total = trail + n + lead;
+    // `last_` holds what was drawn, then the heights and raises it was drawn from: a strip
+    // that has not moved since the last frame draws what it drew then.
+    const std::array<float, 5> settings{float(trailColumns), float(leadColumns), float(taperColumns),
+                                        sinkDepth, float(smoothPasses)};
+    const bool comparable = shaped_ && last_.size() == total + 2 * n;
+    if (comparable && settings == lastSettings_ &&
+        std::equal(heights.begin(), heights.end(), last_.begin() + std::ptrdiff_t(total)) &&
+        std::equal(raises.begin(), raises.end(), last_.begin() + std::ptrdiff_t(total + n)))
+        return;
     if (drawn_.size() != total) {   // first frame only
         drawn_.assign(total, 0.0f);
         scratch_.assign(total, 0.0f);
@@ -117,9 +116,14 @@ void WaveLook::Shape() {
         front = (restFront - sinkDepth) + (front - (restFront - sinkDepth)) * keep;
     }
 
-    if (last_ == drawn_) return;   // at rest: nothing new to draw
-    last_ = drawn_;                // same size after the first frame: no allocation
-    r->SetHeights(drawn_);
+    const bool same = comparable && std::equal(drawn_.begin(), drawn_.end(), last_.begin());
+    last_.resize(total + 2 * n);   // same size after the first frame: no allocation
+    std::copy(drawn_.begin(), drawn_.end(), last_.begin());
+    std::copy(heights.begin(), heights.end(), last_.begin() + std::ptrdiff_t(total));
+    std::copy(raises.begin(), raises.end(), last_.begin() + std::ptrdiff_t(total + n));
+    shaped_ = true;
+    lastSettings_ = settings;
+    if (!same) r->SetHeights(drawn_);   // at rest: nothing new to draw
 }
 
 }  // namespace swell

@@ -43,10 +43,7 @@ private:
 
     std::vector<float> drawn_;
     std::vector<float> scratch_;
-    std::vector<float> last_;
-    // What the last Shape() read: the same input and settings draw the same heights again.
-    std::vector<float> lastHeights_;
-    std::vector<float> lastRaises_;
+    std::vector<float> last_;   // drawn heights, then the heights and raises they came from
     std::array<float, 5> lastSettings_{};
     bool shaped_ = false;
 };
