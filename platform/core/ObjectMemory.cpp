@@ -2,12 +2,26 @@
 
 #include "platform/core/EngineContext.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+// A block given back is poisoned until it is handed out again, so the sanitizer still
+// reports a use after destruction (until the block is reused).
+#define SWELL_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define SWELL_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#else
+#define SWELL_POISON(p, n) ((void)(p), (void)(n))
+#define SWELL_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
+
 namespace swell {
 
 ObjectMemory::ObjectMemory() { chunks_.reserve(64); }
 
 ObjectMemory::~ObjectMemory() {
-    for (char* c : chunks_) ::operator delete(c);
+    for (char* c : chunks_) {
+        SWELL_UNPOISON(c, kChunkBytes);
+        ::operator delete(c);
+    }
 }
 
 void ObjectMemory::Release() {
@@ -53,11 +67,13 @@ void* ObjectMemory::Take(std::size_t sizeClass) {
     h->pool = this;
     h->sizeClass = uint32_t(sizeClass);
     ++live_;
+    SWELL_UNPOISON(h + 1, sizeClass * kStep);
     return h + 1;
 }
 
 void ObjectMemory::Give(Header* h) noexcept {
     const std::size_t sizeClass = h->sizeClass;
+    SWELL_POISON(h + 1, sizeClass * kStep);
     FreeBlock* b = reinterpret_cast<FreeBlock*>(h);
     b->next = free_[sizeClass];
     free_[sizeClass] = b;

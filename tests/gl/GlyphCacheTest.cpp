@@ -5,6 +5,8 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "platform/backend/gl/Font.h"
@@ -15,7 +17,10 @@ namespace {
 
 struct GlyphCache : ::testing::Test {
     void SetUp() override {
-        dir = std::filesystem::path(::testing::TempDir()) / "swell_glyph_cache";
+        // A folder of the test's own: ctest runs these cases side by side.
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = std::filesystem::path(::testing::TempDir()) /
+              ("swell_glyph_cache_" + std::string(test->name()) + "_" + std::to_string(getpid()));
         std::filesystem::remove_all(dir);
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
