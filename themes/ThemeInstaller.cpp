@@ -70,7 +70,7 @@ MatEditor::MaterialSelector& InstallThemes(Scene& scene, const ThemeAssets& asse
         }
     }
     for (GameObject* t : targets.turtles)
-        if (t) t->AddComponent<TurtelRandomPainter>().paints = assets.turtlePaints;
+        if (t) t->AddComponent<TurtelRandomPainter>().paints.assign(assets.turtlePaints.begin(), assets.turtlePaints.end());
     for (GameObject* u : targets.umbrellas)
         if (u) u->AddComponent<UmbrellaRandomPainter>().paints = assets.umbrellaPaints;
     scene.EndBuild();

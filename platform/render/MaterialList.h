@@ -26,6 +26,7 @@ public:
 
     // Copies into the room this list already has.
     void assign(std::span<const MaterialPtr> list) { items_.assign(list.begin(), list.end()); }
+    MaterialList& operator=(std::span<const MaterialPtr> list) { assign(list); return *this; }
     void push_back(MaterialPtr m) { items_.push_back(std::move(m)); }
     void resize(size_type n) { items_.resize(n); }
     void clear() { items_.clear(); }
