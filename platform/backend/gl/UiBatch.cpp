@@ -66,41 +66,46 @@ float RoundBox(vec2 p, vec2 halfSize, float r) {
     return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
 }
 
+// Built once per variant (UI_ATLAS, UI_FILL defined in front): llvmpipe pays for both sides of
+// every branch, so each batch runs only the shape and fill it uses.
 void main() {
     if (vPx.x < vClip.x || vPx.y < vClip.y || vPx.x > vClip.z || vPx.y > vClip.w) discard;
+#if UI_FILL != 0
+    {
+    vec2 f = (vPx - vFillRect.xy) / max(vFillRect.zw, vec2(1e-4));
+    float t;
+#if UI_FILL == 1
     int method = int(vFill.x + 0.5);
-    if (method != 0) {
-        vec2 f = (vPx - vFillRect.xy) / max(vFillRect.zw, vec2(1e-4));
-        float t;
-        if (method == 1) t = vFill.z > 0.5 ? 1.0 - f.x : f.x;
-        else if (method == 2) t = vFill.z > 0.5 ? f.y : 1.0 - f.y;
-        else {
-            vec2 d = f - 0.5;   // screen y runs down, so "up" is -y
-            float a = atan(d.x, -d.y) / 6.28318530718;
-            a = fract(a - vFill.z * 0.25 + 1.0);
-            t = vFill.w > 0.5 ? a : 1.0 - a;
-        }
-        if (t > vFill.y) discard;
+    if (method == 1) t = vFill.z > 0.5 ? 1.0 - f.x : f.x;
+    else t = vFill.z > 0.5 ? f.y : 1.0 - f.y;
+#else
+    vec2 d = f - 0.5;   // screen y runs down, so "up" is -y
+    float a = atan(d.x, -d.y) / 6.28318530718;
+    a = fract(a - vFill.z * 0.25 + 1.0);
+    t = vFill.w > 0.5 ? a : 1.0 - a;
+#endif
+    if (t > vFill.y) discard;
     }
+#endif
     vec4 c = vColor;
     float coverage;
-    if (vShape.x < 0.5) {
-        float d = RoundBox(vLocal, vHalf, min(vShape.y, min(vHalf.x, vHalf.y)));
-        float soft = max(vShape.w, 0.5);
-        coverage = 1.0 - smoothstep(-soft, soft, d);
-        if (vShape.z > 0.0) c = mix(vColor2, vColor, clamp(0.5 - (d + vShape.z), 0.0, 1.0));
+#if UI_ATLAS == 0
+    float d = RoundBox(vLocal, vHalf, min(vShape.y, min(vHalf.x, vHalf.y)));
+    float soft = max(vShape.w, 0.5);
+    coverage = 1.0 - smoothstep(-soft, soft, d);
+    if (vShape.z > 0.0) c = mix(vColor2, vColor, clamp(0.5 - (d + vShape.z), 0.0, 1.0));
+#else
+    float s = texture(uAtlas, vUv).r;
+    float w = max(fwidth(s) * 0.7, vShape.w);
+    float inside = smoothstep(0.5 - w, 0.5 + w, s);
+    if (vShape.z > 0.0) {
+        float edge = 0.5 - vShape.z;
+        coverage = smoothstep(edge - w, edge + w, s);
+        c = mix(vColor2, vColor, inside);
     } else {
-        float s = texture(uAtlas, vUv).r;
-        float w = max(fwidth(s) * 0.7, vShape.w);
-        float inside = smoothstep(0.5 - w, 0.5 + w, s);
-        if (vShape.z > 0.0) {
-            float edge = 0.5 - vShape.z;
-            coverage = smoothstep(edge - w, edge + w, s);
-            c = mix(vColor2, vColor, inside);
-        } else {
-            coverage = inside;
-        }
+        coverage = inside;
     }
+#endif
     fragColor = vec4(c.rgb, c.a * coverage);
     if (fragColor.a <= 0.002) discard;
 }
@@ -118,16 +123,22 @@ bool UiBatch::Create(const FontDef& font, bool gles, std::string& error) {
     if (sprites_) shapes_.Sync(*sprites_, atlas_);
     atlas_.UploadTexture();
     atlasChanged_ = false;
-    if (!program_.Create("ui", kUiVertex, kUiFragment, gles, error)) return false;
-    uScreen_ = program_.Uniform("uScreen");
-    uAtlas_ = program_.Uniform("uAtlas");
+    gles_ = gles;
+    Variant* plain = UseVariant(0);   // the plain rectangle: a broken UI shader shows at start
+    if (!plain) {
+        error = "ui shader failed to build (see log)";
+        return false;
+    }
     quadBuffer_.Create(8, sizeof(Quad));
     return true;
 }
 
 void UiBatch::Destroy() {
     quadBuffer_.Destroy();
-    program_.Destroy();
+    for (Variant& v : variants_) {
+        v.program.Destroy();
+        v.failed = false;
+    }
     atlas_.DestroyTexture();
     quads_.clear();
 }
@@ -333,6 +344,83 @@ void UiBatch::DrawText(std::string_view text, Rect box, const TextStyle& style) 
     PushGlyphs(text, box, style, {0, 0}, style.color, style.outlinePx, style.outlineColor, 0.0f);
 }
 
+int UiBatch::VariantOf(const Quad& q) {
+    const int method = static_cast<int>(q.fill[0] + 0.5f);
+    const int fill = method == 0 ? 0 : method == 3 ? 2 : 1;
+    return (q.shape[0] > 0.5f ? 3 : 0) + fill;
+}
+
+UiBatch::Variant* UiBatch::UseVariant(int index) {
+    Variant& v = variants_[index];
+    if (v.failed) return nullptr;
+    if (!v.program.Id()) {
+        const std::string fragment = "#define UI_ATLAS " + std::to_string(index / 3) + "\n#define UI_FILL " +
+                                     std::to_string(index % 3) + "\n" + kUiFragment;
+        std::string error;
+        if (!v.program.Create("ui", kUiVertex, fragment.c_str(), gles_, error)) {
+            Log::Error("ui: shader variant " + std::to_string(index) + ": " + error);
+            v.failed = true;
+            return nullptr;
+        }
+        v.uScreen = v.program.Uniform("uScreen");
+        v.uAtlas = v.program.Uniform("uAtlas");
+    }
+    return &v;
+}
+
+namespace {
+struct PixelBox {
+    float x0, y0, x1, y1;
+};
+// Where a quad can touch pixels: its rectangle inside its clip, a pixel wider for safety.
+PixelBox Reach(const float* rect, const float* clip) {
+    return {std::max(rect[0], clip[0]) - 1.0f, std::max(rect[1], clip[1]) - 1.0f,
+            std::min(rect[0] + rect[2], clip[2]) + 1.0f, std::min(rect[1] + rect[3], clip[3]) + 1.0f};
+}
+bool Overlap(const PixelBox& a, const PixelBox& b) {
+    return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+}
+}  // namespace
+
+// Each quad joins the latest run of its variant that no later run overlaps, so every pixel
+// still sees its quads blended in submission order.
+void UiBatch::SortIntoRuns() {
+    const size_t n = quads_.size();
+    for (std::vector<size_t>& m : runMembers_) m.clear();
+    runVariant_.clear();
+    size_t used = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const int variant = VariantOf(quads_[i]);
+        const PixelBox box = Reach(quads_[i].rect, quads_[i].clip);
+        size_t target = used;   // a new run unless one can take it
+        for (size_t r = used; r-- > 0;) {
+            if (runVariant_[r] == variant) {
+                target = r;
+                break;
+            }
+            bool blocked = false;
+            for (size_t j : runMembers_[r])
+                if (Overlap(box, Reach(quads_[j].rect, quads_[j].clip))) {
+                    blocked = true;
+                    break;
+                }
+            if (blocked) break;
+        }
+        if (target == used) {
+            if (runMembers_.size() <= used) runMembers_.emplace_back();
+            runVariant_.push_back(variant);
+            ++used;
+        }
+        runMembers_[target].push_back(i);
+    }
+    sorted_.clear();
+    runs_.clear();
+    for (size_t r = 0; r < used; ++r) {
+        runs_.push_back({runVariant_[r], sorted_.size(), runMembers_[r].size()});
+        for (size_t j : runMembers_[r]) sorted_.push_back(quads_[j]);
+    }
+}
+
 void UiBatch::Flush(int width, int height, FrameStats& stats) {
     if (quads_.empty() || !quadBuffer_.IsCreated()) {
         quads_.clear();
@@ -342,9 +430,7 @@ void UiBatch::Flush(int width, int height, FrameStats& stats) {
         atlas_.UploadTexture();
         atlasChanged_ = false;
     }
-    program_.Use();
-    glUniform2f(uScreen_, static_cast<float>(width), static_cast<float>(height));
-    glUniform1i(uAtlas_, 0);
+    SortIntoRuns();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, atlas_.Texture());
     glDisable(GL_DEPTH_TEST);
@@ -352,8 +438,15 @@ void UiBatch::Flush(int width, int height, FrameStats& stats) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    quadBuffer_.Draw(quads_.data(), quads_.size());
-    ++stats.drawCalls;
+    for (const Run& run : runs_) {
+        Variant* v = UseVariant(run.variant);
+        if (!v) continue;
+        v->program.Use();
+        glUniform2f(v->uScreen, static_cast<float>(width), static_cast<float>(height));
+        glUniform1i(v->uAtlas, 0);
+        quadBuffer_.Draw(sorted_.data() + run.first, run.count);
+        ++stats.drawCalls;
+    }
     stats.uiQuads += static_cast<int>(quads_.size());
     quads_.clear();
 }

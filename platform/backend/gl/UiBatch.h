@@ -125,10 +125,29 @@ private:
     UiSprites shapes_;
     bool atlasChanged_ = false;             // texels added since the last upload
     std::vector<SpriteId> reportedMissing_;  // unregistered ids already logged
-    ShaderProgram program_;
+    // One program per shape kind (rounded rect, atlas) and fill (none, linear, radial), built on
+    // first use; a flush draws runs of one variant, reordering only quads whose pixels are apart.
+    static constexpr int kVariants = 6;
+    struct Variant {
+        ShaderProgram program;
+        GLint uScreen = -1, uAtlas = -1;
+        bool failed = false;
+    };
+    static int VariantOf(const Quad& q);
+    Variant* UseVariant(int index);
+    void SortIntoRuns();
+    struct Run {
+        int variant;
+        size_t first, count;   // in `sorted_`
+    };
+    Variant variants_[kVariants];
+    bool gles_ = false;
     InstancedQuads quadBuffer_;
-    GLint uScreen_ = -1, uAtlas_ = -1;
     std::vector<Quad> quads_;
+    std::vector<Quad> sorted_;                       // quads_ regrouped into runs
+    std::vector<std::vector<size_t>> runMembers_;    // per run, indices into quads_
+    std::vector<int> runVariant_;
+    std::vector<Run> runs_;
     float clip_[4] = {-1e9f, -1e9f, 1e9f, 1e9f};
 };
 
