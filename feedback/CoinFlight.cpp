@@ -1,5 +1,6 @@
 #include "feedback/CoinFlight.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/GameObject.h"
@@ -57,6 +58,8 @@ void CoinFlight::OnLateUpdate() {
     }
     RectTransform* goal = target.Get();
     if (!goal) return;
+    // Most frames no coin is in flight: the counter's place on screen is not needed.
+    if (std::none_of(flights_.begin(), flights_.end(), [](const Flight& f) { return f.age >= 0; })) return;
     const Rect g = goal->ScreenRect();
     const float toX = (g.x + g.h * 0.5f) / scale, toY = (g.y + g.h * 0.5f) / scale;   // the counter's coin icon
     const float dt = Time::UnscaledDeltaTime();

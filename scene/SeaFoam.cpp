@@ -8,6 +8,9 @@ void SeaFoam::OnLateUpdate() {
     const Transform* t = target.Get();
     if (!t || loopLength <= 0) return;
     const float back = t->position().x - behindDistance;
+    // Hiding a streak moves nothing: the camera stands where it stood for the whole pass.
+    const Transform* cam = camera.Get();
+    const Vector3 c = cam ? cam->position() : Vector3{};
     for (const Ref<Transform>& ref : streaks) {
         Transform* s = ref.Get();
         if (!s) continue;
@@ -16,8 +19,8 @@ void SeaFoam::OnLateUpdate() {
             while (p.x < back) p.x += loopLength;
             s->localPosition = p;
         }
-        if (const Transform* cam = camera.Get()) {
-            const Vector3 w = s->position(), c = cam->position();
+        if (cam) {
+            const Vector3 w = s->position();
             const bool show = (w.x - c.x) * (w.x - c.x) + (w.z - c.z) * (w.z - c.z) > clearRadius * clearRadius;
             if (s->gameObject().activeSelf() != show) s->gameObject().SetActive(show);
         }

@@ -16,6 +16,18 @@ float SmoothStep(float t) {
     t = std::clamp(t, 0.0f, 1.0f);
     return t * t * (3 - 2 * t);
 }
+
+// The pull's weight at each offset from the rider's column, worked out once.
+struct RiderPull {
+    std::array<float, 2 * kRiderReach + 1> weight{};
+    RiderPull() {
+        for (int d = -kRiderReach; d <= kRiderReach; ++d) {
+            const float x = float(d) / kRiderWidth;
+            weight[size_t(d + kRiderReach)] = std::exp(-x * x);
+        }
+    }
+};
+const RiderPull kRiderPull;
 }  // namespace
 
 float WaveLook::FirstDrawnColumnX() const {
@@ -43,6 +55,15 @@ void WaveLook::Shape() {
     if (n == 0 || raises.size() != n) return;
     const size_t trail = size_t(std::max(trailColumns, 0)), lead = size_t(std::max(leadColumns, 0));
     const size_t total = trail + n + lead;
+    // `last_` holds what was drawn, then the heights and raises it was drawn from: a strip
+    // that has not moved since the last frame draws what it drew then.
+    const std::array<float, 5> settings{float(trailColumns), float(leadColumns), float(taperColumns),
+                                        sinkDepth, float(smoothPasses)};
+    const bool comparable = shaped_ && last_.size() == total + 2 * n;
+    if (comparable && settings == lastSettings_ &&
+        std::equal(heights.begin(), heights.end(), last_.begin() + std::ptrdiff_t(total)) &&
+        std::equal(raises.begin(), raises.end(), last_.begin() + std::ptrdiff_t(total + n)))
+        return;
     if (drawn_.size() != total) {   // first frame only
         drawn_.assign(total, 0.0f);
         scratch_.assign(total, 0.0f);
@@ -63,9 +84,15 @@ void WaveLook::Shape() {
     }
 
     for (int pass = 0; pass < smoothPasses; ++pass) {
-        for (size_t i = 0; i < total; ++i) {
-            const float a = drawn_[i == 0 ? 0 : i - 1], b = drawn_[i], c = drawn_[i + 1 < total ? i + 1 : i];
-            scratch_[i] = 0.25f * (a + 2 * b + c);
+        // Each end repeats its own height past the strip.
+        const float* in = drawn_.data();
+        float* out = scratch_.data();
+        if (total == 1) {
+            out[0] = 0.25f * (in[0] + 2 * in[0] + in[0]);
+        } else {
+            out[0] = 0.25f * (in[0] + 2 * in[0] + in[1]);
+            for (size_t i = 1; i + 1 < total; ++i) out[i] = 0.25f * (in[i - 1] + 2 * in[i] + in[i + 1]);
+            out[total - 1] = 0.25f * (in[total - 2] + 2 * in[total - 1] + in[total - 1]);
         }
         drawn_.swap(scratch_);
     }
@@ -76,8 +103,7 @@ void WaveLook::Shape() {
     for (int d = -kRiderReach; d <= kRiderReach; ++d) {
         const std::ptrdiff_t i = std::ptrdiff_t(rider) + d;
         if (i < 0 || i >= std::ptrdiff_t(total)) continue;
-        const float x = float(d) / kRiderWidth;
-        drawn_[size_t(i)] += pull * std::exp(-x * x);
+        drawn_[size_t(i)] += pull * kRiderPull.weight[size_t(d + kRiderReach)];
     }
 
     // Both ends dive under the sea.
@@ -90,9 +116,14 @@ void WaveLook::Shape() {
         front = (restFront - sinkDepth) + (front - (restFront - sinkDepth)) * keep;
     }
 
-    if (last_ == drawn_) return;   // at rest: nothing new to draw
-    last_ = drawn_;                // same size after the first frame: no allocation
-    r->SetHeights(drawn_);
+    const bool same = comparable && std::equal(drawn_.begin(), drawn_.end(), last_.begin());
+    last_.resize(total + 2 * n);   // same size after the first frame: no allocation
+    std::copy(drawn_.begin(), drawn_.end(), last_.begin());
+    std::copy(heights.begin(), heights.end(), last_.begin() + std::ptrdiff_t(total));
+    std::copy(raises.begin(), raises.end(), last_.begin() + std::ptrdiff_t(total + n));
+    shaped_ = true;
+    lastSettings_ = settings;
+    if (!same) r->SetHeights(drawn_);   // at rest: nothing new to draw
 }
 
 }  // namespace swell

@@ -11,6 +11,7 @@
 // Runs after the strip's WaveSurface (add it later on the same object). Buffers are sized
 // once; a frame allocates nothing, and a strip at rest re-uploads nothing.
 #pragma once
+#include <array>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -42,7 +43,9 @@ private:
 
     std::vector<float> drawn_;
     std::vector<float> scratch_;
-    std::vector<float> last_;
+    std::vector<float> last_;   // drawn heights, then the heights and raises they came from
+    std::array<float, 5> lastSettings_{};
+    bool shaped_ = false;
 };
 
 }  // namespace swell

@@ -1,11 +1,15 @@
 #include "themes/MaterialSetter.h"
 
+#include <algorithm>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "themes/MaterialInstallerData.h"
 #include "themes/MaterialSelector.h"
+#include "themes/PropertyField.h"
 
 namespace swell::MatEditor {
 
@@ -14,6 +18,36 @@ void MaterialSetter::GatherRenderers() {
     gameObject().GetComponents(found);
     allRenderers.assign(found.begin(), found.end());
 }
+
+const std::string& MaterialSetter::Lable() const {
+    static const std::string kNone;
+    return lable_ ? *lable_ : kNone;
+}
+
+namespace {
+
+// The key written into a fixed buffer, for looking it up without building a string: false
+// when it does not fit (deep or long names), and the caller builds the string instead.
+bool WriteKey(const Transform& object, std::string_view kind, std::span<char> out, std::size_t& length) {
+    const Transform* chain[32];
+    std::size_t depth = 0;
+    for (const Transform* t = &object; t; t = t->parent()) {
+        if (depth == std::size(chain)) return false;
+        chain[depth++] = t;
+    }
+    length = 0;
+    auto put = [&](std::string_view s) {
+        if (s.size() > out.size() - length) return false;
+        std::copy(s.begin(), s.end(), out.begin() + std::ptrdiff_t(length));
+        length += s.size();
+        return true;
+    };
+    for (std::size_t i = depth; i-- > 1;)
+        if (!put(chain[i]->gameObject().name) || !put("/")) return false;
+    return put(object.gameObject().name) && put("::") && put(kind);
+}
+
+}  // namespace
 
 std::string MaterialSetter::BuildLable() const {
     std::string key = gameObject().name + "::";
@@ -25,22 +59,22 @@ std::string MaterialSetter::BuildLable() const {
 void MaterialSetter::ToHash() {
     if (index < 0) {
         GatherRenderers();
-        lable = BuildLable();
+        SetLable(BuildLable());
         if (allRenderers.empty()) {
-            Log::Error("MaterialSetter needs a renderer on its own object: " + lable, &gameObject());
+            Log::Error("MaterialSetter needs a renderer on its own object: " + Lable(), &gameObject());
             return;
         }
-        std::vector<MaterialPtr> mats = allRenderers.front()->GetSharedMaterials();
+        std::vector<MaterialPtr> mats(allRenderers.front()->GetSharedMaterials());
         MaterialSelector::AssignNewHash(*this, index, mats);
-        Log::Info("New Setter was inited with parametrs: " + lable + "\nIndex: " + std::to_string(index), &gameObject());
+        Log::Info("New Setter was inited with parametrs: " + Lable() + "\nIndex: " + std::to_string(index), &gameObject());
         return;
     }
     Renderer* first = allRenderers.empty() ? nullptr : allRenderers.front().Get();
     if (!first) {
-        Log::Error("MaterialSetter lost its renderer: " + lable, &gameObject());
+        Log::Error("MaterialSetter lost its renderer: " + Lable(), &gameObject());
         return;
     }
-    std::vector<MaterialPtr> mats = first->GetSharedMaterials();
+    std::vector<MaterialPtr> mats(first->GetSharedMaterials());
     MaterialSelector::AssignMaterialList(index, mats);
     Log::Info("New material list on index " + std::to_string(index) + " with new " + std::to_string(mats.size()) +
               " materials");
@@ -71,8 +105,20 @@ void MaterialSetter::Reset() {
 
 void MaterialSetter::RestoreRegistration(const MaterialInstallerData& data) {
     GatherRenderers();
-    lable = BuildLable();
-    index = data.ReadPropertyIndex(data.Read(lable));
+    const char* kind = !allRenderers.empty() && allRenderers.front() ? allRenderers.front()->KindName() : "";
+    char buffer[512];
+    std::size_t length = 0;
+    std::shared_ptr<PropertyField> field;
+    if (WriteKey(transform(), kind, buffer, length)) {
+        field = data.Read(std::string_view(buffer, length));
+        // The entry's key is the same text: hold it rather than a copy of our own.
+        if (field) lable_ = std::shared_ptr<const std::string>(field, &field->_objectFullName);
+        else SetLable(std::string(buffer, length));
+    } else {
+        SetLable(BuildLable());
+        field = data.Read(Lable());
+    }
+    index = data.ReadPropertyIndex(field);
 }
 
 void MaterialSetter::OnCreate() {

@@ -10,6 +10,7 @@
 //   selector's list, so a later selection reaches pooled props made before it.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,9 +33,11 @@ public:
     int index = -1;   // registry position; -1: not registered. DO NOT CHANGE IT MANNUALY
     InitializeMode _InitializeMode = InitializeMode::Awake;
     ObjectVector<Ref<Renderer>> allRenderers;  // this object's renderers, captured at registration (object memory)
-    std::string lable;                         // the key, captured at registration
 
-    const std::string& Lable() const { return lable; }
+    // The key, captured at registration. Shared, not copied: a clone of a registered setter
+    // holds the same text, and a restored registration holds its registry entry's own key.
+    const std::string& Lable() const;
+    void SetLable(std::string key) { lable_ = std::make_shared<const std::string>(std::move(key)); }
     void ToHash();
     void ApplyAllMaterials();
     // What adding or resetting the setter in an authoring tool does: register anew.
@@ -58,6 +61,7 @@ private:
     };
     void GatherRenderers();
     CloneMark clone_;
+    std::shared_ptr<const std::string> lable_;
 };
 
 }  // namespace swell::MatEditor

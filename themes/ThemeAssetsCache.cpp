@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/ObjectMemory.h"
+
 namespace swell {
 namespace {
 
@@ -18,7 +20,7 @@ public:
         if (!from) return nullptr;
         for (auto& [was, copy] : done_)
             if (was == from.get()) return copy;
-        auto copy = std::make_shared<T>(*from);
+        auto copy = std::allocate_shared<T>(ObjectAllocator<T>(), *from);   // object memory
         done_.emplace_back(from.get(), copy);
         deepen(*copy);
         return copy;
@@ -57,7 +59,7 @@ ThemeAssets CopyThemeAssets(const ThemeAssets& a) {
             c.turtlePaints.push_back(nullptr);
             continue;
         }
-        auto copy = std::make_shared<TurtlePaint>(*paint);
+        auto copy = std::allocate_shared<TurtlePaint>(ObjectAllocator<TurtlePaint>(), *paint);
         copyList(copy->materials);
         c.turtlePaints.push_back(std::move(copy));
     }

@@ -68,13 +68,9 @@ MatEditor::MaterialSelector& InstallThemes(Scene& scene, const ThemeAssets& asse
             if (!g) Log::Error("themes: pattern \"" + l.name + "\" has no particle look \"" + p.look + "\"");
             painter.paints.push_back(g ? *g : p.system->colorOverLifetime);
         }
-        // A painted system may first show mid-race (the finish confetti): room for its
-        // largest paint now, so painting it then takes no allocation.
-        for (const Gradient& paint : painter.paints)
-            p.system->colorOverLifetime.Reserve(paint.colorKeys().size(), paint.alphaKeys().size());
     }
     for (GameObject* t : targets.turtles)
-        if (t) t->AddComponent<TurtelRandomPainter>().paints = assets.turtlePaints;
+        if (t) t->AddComponent<TurtelRandomPainter>().paints.assign(assets.turtlePaints.begin(), assets.turtlePaints.end());
     for (GameObject* u : targets.umbrellas)
         if (u) u->AddComponent<UmbrellaRandomPainter>().paints = assets.umbrellaPaints;
     scene.EndBuild();

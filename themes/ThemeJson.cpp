@@ -96,6 +96,8 @@ bool ReadMaterial(const Json& j, const std::string& where, MaterialCache& cache,
 
 bool ReadGradient(const Json& j, const std::string& where, Gradient& out, std::string& error) {
     if (!j.is_array() || j.empty()) return Fail(error, where, "expected a list of {\"time\", \"color\"} keys");
+    if (j.size() > Gradient::kMaxKeys)
+        return Fail(error, where, "at most " + std::to_string(Gradient::kMaxKeys) + " keys, got " + std::to_string(j.size()));
     std::vector<GradientColorKey> colors;
     std::vector<GradientAlphaKey> alphas;
     for (size_t i = 0; i < j.size(); ++i) {

@@ -5,6 +5,7 @@
 //   null for an empty slot. Equal descriptions read through one MaterialCache give one shared
 //   material object, so renderers that share a look share the material.
 // - Gradient: [{"time": 0, "color": "#E8F7FF"}, ...]; each key's alpha becomes an alpha key.
+//   At most Gradient::kMaxKeys keys; a longer list is refused.
 #pragma once
 #include <map>
 #include <memory>

@@ -11,10 +11,11 @@ void TurtelRandomPainter::OnStart() {
     if (!renderer || paints.empty()) return;
     const auto& paint = paints[size_t(Random::Range(0, int(paints.size())))];
     // As many elements as the renderer has slots now; a paint's extra materials are dropped.
-    std::vector<MaterialPtr> list(renderer->DrawnMaterials().size());
+    MaterialList list;   // object memory
+    list.resize(renderer->DrawnMaterials().size());
     if (paint)
         for (size_t i = 0; i < list.size() && i < paint->materials.size(); ++i) list[i] = paint->materials[i];
-    renderer->SetMaterials(std::move(list));
+    renderer->SetMaterials(list);
 }
 
 }  // namespace swell

@@ -5,13 +5,14 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/ObjectMemory.h"
 #include "themes/TurtlePaint.h"
 
 namespace swell {
 
 class TurtelRandomPainter final : public Behaviour<TurtelRandomPainter> {
 public:
-    std::vector<std::shared_ptr<const TurtlePaint>> paints;   // the looks to choose from
+    ObjectVector<std::shared_ptr<const TurtlePaint>> paints;   // the looks to choose from (object memory)
 
     void OnStart() override;
 };

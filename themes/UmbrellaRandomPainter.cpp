@@ -10,10 +10,9 @@ void UmbrellaRandomPainter::OnStart() {
     auto* renderer = GetComponent<MeshRenderer>();
     if (!renderer || paints.empty()) return;
     MaterialPtr paint = paints[size_t(Random::Range(0, int(paints.size())))];
-    std::vector<MaterialPtr> own = renderer->GetMaterials();
+    MaterialList& own = renderer->GetMaterials();   // painted in place: the copies are this renderer's
     if (own.size() < 2) return;
     own[1] = std::move(paint);
-    renderer->SetMaterials(std::move(own));
 }
 
 }  // namespace swell

@@ -4,13 +4,13 @@
 #include <vector>
 
 #include "platform/core/Component.h"
-#include "platform/render/Material.h"
+#include "platform/render/MaterialList.h"
 
 namespace swell {
 
 class UmbrellaRandomPainter final : public Behaviour<UmbrellaRandomPainter> {
 public:
-    std::vector<MaterialPtr> paints;   // canopy materials to choose from
+    MaterialList paints;   // canopy materials to choose from (object memory: cloned props copy no heap list)
 
     void OnStart() override;
 };

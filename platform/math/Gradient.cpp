@@ -4,22 +4,40 @@
 
 namespace swell {
 
-Gradient::Gradient(std::vector<GradientColorKey> colors, std::vector<GradientAlphaKey> alphas) {
-    SetKeys(std::move(colors), std::move(alphas));
+Gradient::Gradient(std::span<const GradientColorKey> colors, std::span<const GradientAlphaKey> alphas) {
+    SetKeys(colors, alphas);
 }
 
-void Gradient::SetKeys(std::vector<GradientColorKey> colors, std::vector<GradientAlphaKey> alphas) {
-    if (colors.empty()) colors = {{Color::White(), 0.0f}};
-    if (alphas.empty()) alphas = {{1.0f, 0.0f}};
-    std::stable_sort(colors.begin(), colors.end(), [](auto& a, auto& b) { return a.time < b.time; });
-    std::stable_sort(alphas.begin(), alphas.end(), [](auto& a, auto& b) { return a.time < b.time; });
-    colorKeys_ = std::move(colors);
-    alphaKeys_ = std::move(alphas);
+namespace {
+// Sorted by time (equal times keep their given order), the first kMaxKeys kept.
+template <class Key, std::size_t N>
+std::size_t Store(std::span<const Key> given, const Key& fallback, std::array<Key, N>& out) {
+    if (given.empty()) given = std::span(&fallback, 1);
+    std::array<Key, N> sorted{};
+    std::size_t count = 0;
+    for (const Key& k : given) {
+        // Insert after every key of the same or an earlier time; past the end means dropped.
+        std::size_t at = count;
+        while (at > 0 && k.time < sorted[at - 1].time) --at;
+        if (at >= N) continue;
+        for (std::size_t i = std::min(count, N - 1); i > at; --i) sorted[i] = sorted[i - 1];
+        sorted[at] = k;
+        count = std::min(count + 1, N);
+    }
+    out = sorted;
+    return count;
+}
+}  // namespace
+
+bool Gradient::SetKeys(std::span<const GradientColorKey> colors, std::span<const GradientAlphaKey> alphas) {
+    colorCount_ = Store(colors, GradientColorKey{Color::White(), 0.0f}, colorKeys_);
+    alphaCount_ = Store(alphas, GradientAlphaKey{1.0f, 0.0f}, alphaKeys_);
+    return colors.size() <= kMaxKeys && alphas.size() <= kMaxKeys;
 }
 
 namespace {
 template <class Key, class Get>
-auto Sample(const std::vector<Key>& keys, float t, Get get) {
+auto Sample(std::span<const Key> keys, float t, Get get) {
     if (t <= keys.front().time) return get(keys.front());
     if (t >= keys.back().time) return get(keys.back());
     for (size_t i = 1; i < keys.size(); ++i) {
@@ -40,16 +58,16 @@ struct Rgb { float r, g, b;
 }  // namespace
 
 Color Gradient::Evaluate(float t) const {
-    Rgb c = Sample(colorKeys_, t, [](const GradientColorKey& k) { return Rgb{k.color.r, k.color.g, k.color.b}; });
-    float a = Sample(alphaKeys_, t, [](const GradientAlphaKey& k) { return k.alpha; });
+    Rgb c = Sample(colorKeys(), t, [](const GradientColorKey& k) { return Rgb{k.color.r, k.color.g, k.color.b}; });
+    float a = Sample(alphaKeys(), t, [](const GradientAlphaKey& k) { return k.alpha; });
     return {c.r, c.g, c.b, a};
 }
 
 bool Gradient::operator==(const Gradient& o) const {
-    if (colorKeys_.size() != o.colorKeys_.size() || alphaKeys_.size() != o.alphaKeys_.size()) return false;
-    for (size_t i = 0; i < colorKeys_.size(); ++i)
+    if (colorCount_ != o.colorCount_ || alphaCount_ != o.alphaCount_) return false;
+    for (size_t i = 0; i < colorCount_; ++i)
         if (!(colorKeys_[i].color == o.colorKeys_[i].color) || colorKeys_[i].time != o.colorKeys_[i].time) return false;
-    for (size_t i = 0; i < alphaKeys_.size(); ++i)
+    for (size_t i = 0; i < alphaCount_; ++i)
         if (alphaKeys_[i].alpha != o.alphaKeys_[i].alpha || alphaKeys_[i].time != o.alphaKeys_[i].time) return false;
     return true;
 }

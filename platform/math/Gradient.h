@@ -1,7 +1,14 @@
 // Colour gradient over 0..1: colour keys and alpha keys, evaluated by linear blending
 // between the neighbouring keys and clamped to the end keys outside them.
+// Keys live inside the gradient (at most kMaxKeys of each kind, as the sky pass draws), so
+// making, copying or assigning one never touches the heap. SetKeys keeps the first kMaxKeys
+// by time and returns false when it had to drop keys: callers that read keys from files
+// refuse longer lists with an error of their own before that.
 #pragma once
-#include <vector>
+#include <array>
+#include <cstddef>
+#include <initializer_list>
+#include <span>
 
 #include "platform/math/Color.h"
 
@@ -12,24 +19,25 @@ struct GradientAlphaKey { float alpha = 1; float time = 0; };
 
 class Gradient {
 public:
-    Gradient() = default;
-    Gradient(std::vector<GradientColorKey> colors, std::vector<GradientAlphaKey> alphas = {});
+    static constexpr std::size_t kMaxKeys = 8;
 
-    // Keys are kept sorted by time.
-    void SetKeys(std::vector<GradientColorKey> colors, std::vector<GradientAlphaKey> alphas);
-    const std::vector<GradientColorKey>& colorKeys() const { return colorKeys_; }
-    const std::vector<GradientAlphaKey>& alphaKeys() const { return alphaKeys_; }
+    Gradient() = default;
+    Gradient(std::span<const GradientColorKey> colors, std::span<const GradientAlphaKey> alphas = {});
+    Gradient(std::initializer_list<GradientColorKey> colors, std::initializer_list<GradientAlphaKey> alphas = {})
+        : Gradient(std::span(colors.begin(), colors.size()), std::span(alphas.begin(), alphas.size())) {}
+
+    // Keys are kept sorted by time. False when more than kMaxKeys of a kind were given.
+    bool SetKeys(std::span<const GradientColorKey> colors, std::span<const GradientAlphaKey> alphas);
+    std::span<const GradientColorKey> colorKeys() const { return {colorKeys_.data(), colorCount_}; }
+    std::span<const GradientAlphaKey> alphaKeys() const { return {alphaKeys_.data(), alphaCount_}; }
     Color Evaluate(float t) const;
-    // Room for this many keys, so assigning a gradient of up to that size allocates nothing.
-    void Reserve(size_t colorKeys, size_t alphaKeys) {
-        colorKeys_.reserve(colorKeys);
-        alphaKeys_.reserve(alphaKeys);
-    }
     bool operator==(const Gradient&) const;
 
 private:
-    std::vector<GradientColorKey> colorKeys_{{Color::White(), 0.0f}, {Color::White(), 1.0f}};
-    std::vector<GradientAlphaKey> alphaKeys_{{1.0f, 0.0f}, {1.0f, 1.0f}};
+    std::array<GradientColorKey, kMaxKeys> colorKeys_{{{Color::White(), 0.0f}, {Color::White(), 1.0f}}};
+    std::array<GradientAlphaKey, kMaxKeys> alphaKeys_{{{1.0f, 0.0f}, {1.0f, 1.0f}}};
+    std::size_t colorCount_ = 2;
+    std::size_t alphaCount_ = 2;
 };
 
 }  // namespace swell

@@ -33,6 +33,11 @@ Bounds BoxCollider::WorldBounds() const {
     Vector3 c = t.TransformPoint(center);
     Vector3 s = t.lossyScale();
     Vector3 h{std::fabs(size.x * s.x) * 0.5f, std::fabs(size.y * s.y) * 0.5f, std::fabs(size.z * s.z) * 0.5f};
+    // No rotation anywhere up the chain: the box stays axis-aligned (the rotation below
+    // would give exactly the half extents).
+    bool unrotated = true;
+    for (const Transform* p = &t; p && unrotated; p = p->parent()) unrotated = p->Unrotated();
+    if (unrotated) return {c - h, c + h};
     Quaternion q = t.rotation();
     Vector3 ax = q * Vector3{h.x, 0, 0}, ay = q * Vector3{0, h.y, 0}, az = q * Vector3{0, 0, h.z};
     Vector3 e{std::fabs(ax.x) + std::fabs(ay.x) + std::fabs(az.x), std::fabs(ax.y) + std::fabs(ay.y) + std::fabs(az.y),

@@ -1,5 +1,6 @@
 // A material: a shader kind and colour properties by name ("_Color" main, "_SColor" shadow).
-// Materials are shared by pointer; copying one makes an independent material.
+// Materials are shared by pointer; copying one makes an independent material. The colour list
+// lives in object memory, so a level's copies reuse what the previous level gave back.
 #pragma once
 #include <memory>
 #include <string>
@@ -7,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/ObjectMemory.h"
 #include "platform/math/Color.h"
 
 namespace swell {
@@ -39,15 +41,21 @@ public:
     }
     Color color() const { return GetColor("_Color"); }
     void SetColor(Color c) { SetColor("_Color", c); }
-    const std::vector<std::pair<std::string, Color>>& colors() const { return colors_; }
+    using ColorList = ObjectVector<std::pair<std::string, Color>>;
+    const ColorList& colors() const { return colors_; }
     uint32_t version() const { return version_; }
 
 private:
-    std::vector<std::pair<std::string, Color>> colors_;
+    ColorList colors_;
     uint32_t version_ = 0;
 };
 
 using MaterialPtr = std::shared_ptr<Material>;
+
+// A copy of `m` with its control block in object memory (null stays null).
+inline MaterialPtr CopyMaterial(const MaterialPtr& m) {
+    return m ? std::allocate_shared<Material>(ObjectAllocator<Material>(), *m) : nullptr;
+}
 
 inline MaterialPtr MakeMaterial(std::string name, Color main, Color shadow) {
     return std::make_shared<Material>(std::move(name), main, shadow);

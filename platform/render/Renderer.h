@@ -4,11 +4,13 @@
 //   so writes through it touch no other renderer. SetSharedMaterials drops the copies.
 // KindName() is a stable name for the renderer's kind, used as part of theme keys.
 #pragma once
+#include <initializer_list>
 #include <memory>
-#include <vector>
+#include <span>
 
 #include "platform/core/Component.h"
 #include "platform/render/Material.h"
+#include "platform/render/MaterialList.h"
 #include "platform/render/Mesh.h"
 
 namespace swell {
@@ -20,39 +22,35 @@ public:
 
     virtual const char* KindName() const = 0;
 
-    const std::vector<MaterialPtr>& GetSharedMaterials() const { return shared_; }
-    // A list the caller keeps (a theme's material scheme) is copied into the room this
-    // renderer already has: repainting allocates nothing when the list is no longer.
-    void SetSharedMaterials(const std::vector<MaterialPtr>& list) {
-        shared_.assign(list.begin(), list.end());
+    const MaterialList& GetSharedMaterials() const { return shared_; }
+    // The list is copied into the room this renderer already has (object memory): repainting
+    // or cloning takes nothing from the system heap once the engine's memory has the room.
+    void SetSharedMaterials(std::span<const MaterialPtr> list) {
+        shared_.assign(list);
         own_.clear();
         ownsCopies_ = false;
     }
-    void SetSharedMaterials(std::vector<MaterialPtr>&& list) {
-        shared_ = std::move(list);
-        own_.clear();
-        ownsCopies_ = false;
-    }
+    void SetSharedMaterials(std::initializer_list<MaterialPtr> list) { SetSharedMaterials(std::span(list.begin(), list.size())); }
     MaterialPtr sharedMaterial() const { return shared_.empty() ? nullptr : shared_[0]; }
-    void SetSharedMaterial(MaterialPtr m) { SetSharedMaterials({std::move(m)}); }
+    void SetSharedMaterial(MaterialPtr m) { SetSharedMaterials(std::span<const MaterialPtr>(&m, 1)); }
 
-    std::vector<MaterialPtr>& GetMaterials();   // copies on first use
-    void SetMaterials(std::vector<MaterialPtr> list) {
-        own_ = std::move(list);
+    MaterialList& GetMaterials();   // copies on first use
+    void SetMaterials(std::span<const MaterialPtr> list) {
+        own_.assign(list);
         ownsCopies_ = true;
     }
     MaterialPtr material() { auto& m = GetMaterials(); return m.empty() ? nullptr : m[0]; }
     bool HasOwnMaterials() const { return ownsCopies_; }
     // What is drawn: the own list once made, else the shared one.
-    const std::vector<MaterialPtr>& DrawnMaterials() const { return ownsCopies_ ? own_ : shared_; }
+    const MaterialList& DrawnMaterials() const { return ownsCopies_ ? own_ : shared_; }
 
 protected:
     Renderer() = default;
     Renderer(const Renderer& o);
 
 private:
-    std::vector<MaterialPtr> shared_;
-    std::vector<MaterialPtr> own_;
+    MaterialList shared_;
+    MaterialList own_;
     bool ownsCopies_ = false;
 };
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/core/Random.h"
 #include "platform/math/Gradient.h"
@@ -29,6 +31,36 @@ TEST(Math, GradientBlendsBetweenKeysAndClampsOutside) {
     Color mid = g.Evaluate(0.5f);
     EXPECT_NEAR(mid.r, 0.5f, 1e-5);
     EXPECT_NEAR(mid.b, 0.5f, 1e-5);
+}
+
+// Gradients keep their keys inline: up to the limit every key is kept in time order (equal
+// times in the order given); past it the latest keys are dropped and the call says so.
+TEST(Math, GradientKeepsItsKeysSortedUpToTheLimit) {
+    struct Case { std::size_t count; bool kept; };
+    for (Case c : {Case{1, true}, Case{Gradient::kMaxKeys, true}, Case{Gradient::kMaxKeys + 3, false}}) {
+        std::vector<GradientColorKey> colors;
+        std::vector<GradientAlphaKey> alphas;
+        for (std::size_t i = 0; i < c.count; ++i) {   // given latest first, two keys per time
+            const float t = float((c.count - 1 - i) / 2) * 0.1f;
+            colors.push_back({Color(float(i) / 16, 0, 0), t});
+            alphas.push_back({float(i) / 16, t});
+        }
+        Gradient g;
+        EXPECT_EQ(g.SetKeys(colors, alphas), c.kept) << c.count;
+        ASSERT_EQ(g.colorKeys().size(), std::min(c.count, Gradient::kMaxKeys));
+        ASSERT_EQ(g.alphaKeys().size(), g.colorKeys().size());
+        for (std::size_t i = 1; i < g.colorKeys().size(); ++i) {
+            const auto& a = g.colorKeys()[i - 1];
+            const auto& b = g.colorKeys()[i];
+            EXPECT_TRUE(a.time < b.time || (a.time == b.time && a.color.r < b.color.r)) << c.count << " key " << i;
+        }
+        EXPECT_EQ(g.colorKeys().front().time, 0.0f);
+        Gradient copy = g;
+        EXPECT_EQ(copy, g);
+    }
+    Gradient none;
+    none.SetKeys({}, {});
+    EXPECT_EQ(none.Evaluate(0.5f), Color::White());
 }
 
 TEST(Math, RandomRangesAndSeeding) {

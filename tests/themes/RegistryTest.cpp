@@ -19,7 +19,7 @@ protected:
     MaterialSetter& SetterWithKey(const std::string& key) {
         auto& s = rt.scene.CreateObject("Keyed").AddComponent<MaterialSetter>();
         s._InitializeMode = InitializeMode::Script;
-        s.lable = key;
+        s.SetLable(key);
         return s;
     }
     int Register(const std::string& key, const std::vector<MaterialPtr>& mats, int pattern) {

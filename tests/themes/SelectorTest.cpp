@@ -30,7 +30,7 @@ protected:
         s.Reset();
         return s;
     }
-    static const std::vector<MaterialPtr>& Shown(const MaterialSetter& s) {
+    static const MaterialList& Shown(const MaterialSetter& s) {
         return s.gameObject().GetComponent<MeshRenderer>()->GetSharedMaterials();
     }
     // Stores `mats` as pattern `pattern`'s list of the setter's entry.
@@ -282,6 +282,29 @@ TEST_F(SelectorTest, ErrorLinesHaveTheirExactTexts) {
             }
     }
     EXPECT_EQ(Shown(gone)[0]->name, "g");
+}
+
+// A level restores every setter's registration: short keys, very long names and deep
+// nesting alike find their entry and report their full key.
+TEST_F(SelectorTest, RestoredSettersFindTheirEntryWhateverTheKeyLength) {
+    struct Case { std::string name; int depth; };
+    const Case cases[] = {{"Rock", 1}, {std::string(600, 'n'), 1}, {"Deep", 40}, {"Missing", 1}};
+    for (const Case& c : cases) {
+        GameObject* parent = nullptr;
+        std::string key;
+        for (int d = 1; d < c.depth; ++d) {
+            parent = &rt.scene.CreateObject("P" + std::to_string(d), parent);
+            key += "P" + std::to_string(d) + "/";
+        }
+        key += c.name + "::MeshRenderer";
+        const int pos = c.name == "Missing" ? -1 : data->InsertNewPropField(std::make_shared<PropertyField>(key, 0, Mats({"day"})));
+        GameObject& o = AddRendered(rt.scene, c.name, Mats({"authored"}), parent);
+        auto& setter = o.AddComponent<MaterialSetter>();
+        setter.RestoreRegistration(*data);
+        EXPECT_EQ(setter.index, pos) << key.size();
+        EXPECT_EQ(setter.Lable(), key);
+        EXPECT_EQ(setter.Lable(), setter.BuildLable());
+    }
 }
 
 TEST_F(SelectorTest, ClonesOfAThemedTemplateFollowLaterSelections) {

@@ -32,6 +32,22 @@ std::string Look(const ThemedLevel& l) {
     return s;
 }
 
+// A theme file with a longer gradient than a gradient holds is refused by name, not cut.
+TEST(ThemeJson, AGradientWithTooManyKeysIsRefused) {
+    for (std::size_t n : {Gradient::kMaxKeys, Gradient::kMaxKeys + 1}) {
+        Json keys = Json::array();
+        for (std::size_t i = 0; i < n; ++i) keys.push_back(Json{{"time", double(i) / double(n)}, {"color", "#FF0000"}});
+        Gradient g;
+        std::string error;
+        const bool read = ReadGradient(keys, "look.sky", g, error);
+        EXPECT_EQ(read, n <= Gradient::kMaxKeys) << n;
+        if (!read) {
+            EXPECT_NE(error.find("look.sky"), std::string::npos) << error;
+            EXPECT_NE(error.find("at most 8 keys, got 9"), std::string::npos) << error;
+        }
+    }
+}
+
 TEST_F(ThemedLevelTest, EachShippedPatternDressesTheWholeLevel) {
     ThemeAssets assets = LoadThemeAssets(SourceAssetsDir());
     ASSERT_TRUE(assets.registry && assets.looks);
