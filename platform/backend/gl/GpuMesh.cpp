@@ -58,6 +58,12 @@ void GpuMesh::Create(const Mesh& mesh, bool dynamic) {
         glVertexAttribPointer(loc, sizes[loc], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
         offset += sizes[loc] * sizeof(float);
     }
+    // The per-instance attributes (ToonPipeline points them into its instance buffer before
+    // each draw): switched on and stepped per instance here, once, not on every batch.
+    for (GLuint loc = kFirstInstanceLocation; loc < kFirstInstanceLocation + kInstanceVec4s; ++loc) {
+        glEnableVertexAttribArray(loc);
+        glVertexAttribDivisor(loc, 1);
+    }
     glBindVertexArray(0);
     Update(mesh);
 }

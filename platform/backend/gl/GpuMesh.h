@@ -39,6 +39,7 @@ public:
     bool HasVertexColors() const { return hasColors_; }
 
     static constexpr GLuint kFirstInstanceLocation = 3;
+    static constexpr GLuint kInstanceVec4s = 7;   // 4 model columns, colour, shadow colour, params
 
 private:
     GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;

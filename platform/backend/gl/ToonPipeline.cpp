@@ -299,13 +299,9 @@ void ToonPipeline::Flush(const FrameView& view, bool transparent, FrameStats& st
             glEnable(GL_CULL_FACE);
         glBindVertexArray(b.mesh->Vao());
         const size_t base = first * sizeof(Instance);
-        for (GLuint k = 0; k < 7; ++k) {   // 4 model columns, colour, shadow colour, params
-            const GLuint loc = GpuMesh::kFirstInstanceLocation + k;
-            glEnableVertexAttribArray(loc);
-            glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, kInstanceStride,
+        for (GLuint k = 0; k < GpuMesh::kInstanceVec4s; ++k)   // enabled, per instance: set up by GpuMesh
+            glVertexAttribPointer(GpuMesh::kFirstInstanceLocation + k, 4, GL_FLOAT, GL_FALSE, kInstanceStride,
                                   reinterpret_cast<const void*>(base + k * 4 * sizeof(float)));
-            glVertexAttribDivisor(loc, 1);
-        }
         const GLsizei count = static_cast<GLsizei>(b.instances.size());
         glDrawElementsInstanced(GL_TRIANGLES, GLsizei(b.part.indexCount), GL_UNSIGNED_INT,
                                 reinterpret_cast<const void*>(size_t(b.part.firstIndex) * sizeof(uint32_t)), count);
