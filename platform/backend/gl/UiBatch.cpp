@@ -256,16 +256,20 @@ void UiBatch::DrawSprite(const UiSpriteDef& def) {
 }
 
 namespace {
-std::vector<std::string_view> SplitLines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    size_t start = 0;
-    for (size_t i = 0; i <= text.size(); ++i)
-        if (i == text.size() || text[i] == '\n') {
-            lines.push_back(text.substr(start, i - start));
-            start = i + 1;
-        }
-    return lines;
-}
+// The lines of `text` one by one, without building a list (text is laid out every frame).
+struct Lines {
+    std::string_view rest;
+    bool done = false;
+    bool Next(std::string_view& line) {
+        if (done) return false;
+        const size_t end = rest.find('\n');
+        line = rest.substr(0, end);
+        if (end == std::string_view::npos) done = true;
+        else rest.remove_prefix(end + 1);
+        return true;
+    }
+};
+size_t LineCount(std::string_view text) { return 1 + std::count(text.begin(), text.end(), '\n'); }
 float LineWidth(const Font& font, std::string_view line) {
     float w = 0.0f;
     uint32_t prev = 0;
@@ -282,10 +286,10 @@ float LineWidth(const Font& font, std::string_view line) {
 Vector2 UiBatch::MeasureText(std::string_view text, float sizePx, float lineSpacing) const {
     if (font_.BakePx() <= 0) return {};
     const float scale = sizePx / font_.BakePx();
-    std::vector<std::string_view> lines = SplitLines(text);
     float widest = 0.0f;
-    for (std::string_view line : lines) widest = std::max(widest, LineWidth(font_, line));
-    float height = (font_.Ascent() - font_.Descent()) + (lines.size() - 1) * font_.LineHeight() * lineSpacing;
+    Lines lines{text};
+    for (std::string_view line; lines.Next(line);) widest = std::max(widest, LineWidth(font_, line));
+    float height = (font_.Ascent() - font_.Descent()) + (LineCount(text) - 1) * font_.LineHeight() * lineSpacing;
     return {widest * scale, height * scale};
 }
 
@@ -293,8 +297,7 @@ void UiBatch::PushGlyphs(std::string_view text, Rect box, const TextStyle& style
                          float outlinePx, Color outlineColor, float softnessPx) {
     const float scale = style.sizePx / font_.BakePx();
     const float lineH = font_.LineHeight() * scale * style.lineSpacing;
-    std::vector<std::string_view> lines = SplitLines(text);
-    const float n = static_cast<float>(lines.size());
+    const float n = static_cast<float>(LineCount(text));
     float baseline = 0.0f;
     switch (style.verticalAlign) {
         case TextVAlign::Top: baseline = box.y + font_.Ascent() * scale; break;
@@ -306,7 +309,8 @@ void UiBatch::PushGlyphs(std::string_view text, Rect box, const TextStyle& style
     baseline += offset.y;
     const float pad = static_cast<float>(font_.Padding());
     const float sdfPerPx = 1.0f / (scale * 2.0f * pad);
-    for (std::string_view line : lines) {
+    Lines lines{text};
+    for (std::string_view line; lines.Next(line);) {
         float width = LineWidth(font_, line) * scale;
         float pen = box.x + offset.x;
         if (style.align == TextAlign::Center) pen += 0.5f * (box.w - width);
