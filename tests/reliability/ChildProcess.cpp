@@ -19,12 +19,11 @@ namespace swell::test {
 
 namespace {
 
-void Redirect(const std::filesystem::path& file, int target) {
+// Opened (and emptied) by the parent, so a caller that polls the file after Start never reads
+// what an earlier child left there before this one has run.
+int OpenOutput(const std::filesystem::path& file) {
     const std::string path = file.empty() ? std::string("/dev/null") : file.string();
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0) _exit(126);
-    ::dup2(fd, target);
-    ::close(fd);
+    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
 }
 
 ChildExit Decode(int status) {
@@ -83,16 +82,25 @@ bool Child::Start(const ChildOptions& options, const std::string& program) {
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
-    pid_ = ::fork();
-    if (pid_ < 0) return false;
+    const int out = OpenOutput(options.stdoutFile), err = OpenOutput(options.stderrFile);
+    if (out >= 0 && err >= 0) pid_ = ::fork();
+    if (out < 0 || err < 0 || pid_ < 0) {
+        if (out >= 0) ::close(out);
+        if (err >= 0) ::close(err);
+        pid_ = -1;
+        return false;
+    }
     if (pid_ == 0) {
         for (const auto& [name, value] : options.env) ::setenv(name.c_str(), value.c_str(), 1);
         if (options.obeyFilePermissions) DropFileOverrides();
-        Redirect(options.stdoutFile, STDOUT_FILENO);
-        Redirect(options.stderrFile, STDERR_FILENO);
+        // dup2 leaves the copies open across exec; the originals close there.
+        ::dup2(out, STDOUT_FILENO);
+        ::dup2(err, STDERR_FILENO);
         ::execv(argv[0], argv.data());
         _exit(127);
     }
+    ::close(out);
+    ::close(err);
     return true;
 }
 
