@@ -107,6 +107,9 @@ export async function acceptConsentIfAsked(page) {
 export async function startRace(page) {
   await acceptConsentIfAsked(page);
   for (let attempt = 1; ; ++attempt) {
+    // On a loaded machine the pop-up can come up after the wait above, over the menu: a player
+    // answers it before starting.
+    if (await page.evaluate(() => !!window.swellTest.uiRect('AcceptButton'))) await acceptConsentIfAsked(page);
     if (!(await tapControl(page, 'StartButton'))) throw new Error('the menu shows no start control');
     const started = await page.waitForFunction(() => window.swellTest.started(), null, { timeout: 5000, polling: 50 })
       .then(() => true, () => false);

@@ -8,7 +8,7 @@
 import { test, after, before } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
-import { serveBuild, launchBrowser, watchProblems, untilTrue as until, tapControl as tap, acceptConsentIfAsked as accept,
+import { serveBuild, launchBrowser, watchProblems, untilTrue as until, startRace,
          canvasPoint as point, repoRoot } from './harness.mjs';
 
 const webDir = path.resolve(process.argv[2] || process.env.SWELL_WEB_DIR || path.join(repoRoot, 'build/web/site'));
@@ -19,8 +19,6 @@ const problems = [];   // console errors, page errors, failed requests
 
 const untilTrue = (fn, what, timeoutMs = 20000) => until(page, fn, what, timeoutMs);
 const canvasPoint = (fx, fy) => point(page, fx, fy);
-const tapControl = (name) => tap(page, name);
-const acceptConsentIfAsked = () => accept(page);
 
 before(async () => {
   server = await serveBuild(webDir);
@@ -56,9 +54,7 @@ test('the page loads without a console error and fills the phone screen in devic
 });
 
 test('a tap starts the level and holding raises the player\'s wave', async () => {
-  await acceptConsentIfAsked();
-  assert.ok(await tapControl('StartButton'), 'the menu shows its start control');
-  await untilTrue(() => window.swellTest.started(), 'the level starts after a tap', 5000);
+  await startRace(page);   // consent if asked, then taps on the start control
 
   await page.waitForTimeout(800);   // the wave settles with the thumb up
   const resting = await page.evaluate(() => window.swellTest.playerWaveHeight());

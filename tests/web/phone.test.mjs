@@ -11,8 +11,8 @@ import os from 'node:os';
 import path from 'node:path';
 import { execFileSync } from 'node:child_process';
 import {
-  serveBuild, launchBrowser, phone, watchProblems, untilTrue, gameReady, startRace, tapControl, canvasPoint,
-  acceptConsentIfAsked, launchProfile, tapUntil, repoRoot,
+  serveBuild, launchBrowser, phone, watchProblems, untilTrue, gameReady, startRace, canvasPoint,
+  launchProfile, tapUntil, repoRoot,
 } from './harness.mjs';
 
 const siteDir = path.resolve(process.argv[2] || process.env.SWELL_WEB_DIR || path.join(repoRoot, 'build/web/site'));
@@ -220,9 +220,7 @@ test('a graphics context lost and restored mid-race: the race goes on and is dra
 test('taps and a held touch steer; a second finger does not; swipes and double taps neither scroll nor zoom', async () => {
   const server = await serve(siteDir);
   const { context, page, cdp, problems } = await openPhone(server.origin);
-  await acceptConsentIfAsked(page);
-  assert.ok(await tapControl(page, 'StartButton'), 'a tap on the start control');
-  await untilTrue(page, () => window.swellTest.started(), 'the tap starts the level', 10000);
+  await startRace(page);   // taps on the start control
   await page.waitForTimeout(800);
   const resting = await page.evaluate(() => window.swellTest.playerWaveHeight());
   const held = await holdAndTrace(page, cdp, 1500);
