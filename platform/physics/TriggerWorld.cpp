@@ -80,11 +80,6 @@ Bounds Union(const Bounds& a, const Bounds& b) {
 }
 }  // namespace
 
-bool TriggerWorld::Settled(uint64_t id) const {
-    const auto* c = static_cast<const Collider*>(ObjectRegistry::Resolve(ObjectId{uint32_t(id), uint32_t(id >> 32)}));
-    return c && c->settledPass_ == pass_;
-}
-
 // `a` comes before `b` in the sorted order, and their x ranges overlap.
 // The cheap rejections (no trigger, apart on y or z) are made by the caller.
 void TriggerWorld::TestPair(const Proxy& a, const Proxy& b) {

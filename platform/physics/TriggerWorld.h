@@ -76,7 +76,11 @@ private:
     };
     bool Notify(const Pair& p, bool enter);
     void TestPair(const Proxy& a, const Proxy& b);
-    bool Settled(uint64_t id) const;
+    // Still in this step (and alive, in this world).
+    bool Settled(uint64_t id) const {
+        const auto* c = static_cast<const Collider*>(ObjectRegistry::Resolve(ObjectId{uint32_t(id), uint32_t(id >> 32)}));
+        return c && c->settledPass_ == pass_;
+    }
     void DropGoneProxies();
 
     uint64_t pass_ = 0;   // this step's bounds-cache pass
