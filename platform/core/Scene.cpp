@@ -21,6 +21,7 @@ Scene::Scene() : previous_(EngineContext::Current().scene) {
     components_.reserve(4096);
     callMask_.reserve(4096);
     for (auto& bits : runBits_) bits.reserve(4096 / 64);
+    for (auto& words : runWords_) words.reserve(1);
     routines_.reserve(64);
     startQueue_.reserve(256);
     startBatch_.reserve(256);
@@ -192,7 +193,10 @@ void Scene::OnComponentAttached(Component& c) {
     components_.push_back(&c);
     callMask_.push_back(Component::kCallAll);
     if (components_.size() > runBits_[0].size() * 64)
-        for (auto& bits : runBits_) bits.push_back(0);
+        for (int k = 0; k < 3; ++k) {
+            runBits_[k].push_back(0);
+            if (runBits_[k].size() > runWords_[k].size() * 64) runWords_[k].push_back(0);
+        }
     GameObject& go = *c.gameObject_;
     if (go.template_) return;
     if (building_ > 0) {
@@ -309,7 +313,10 @@ void Scene::SetMask(size_t slot, uint8_t mask) {
     callMask_[slot] = mask;
     for (int k = 0; k < 3; ++k)
         if (Runs(old, k) != Runs(mask, k)) {
-            runBits_[k][slot >> 6] ^= uint64_t(1) << (slot & 63);
+            const size_t w = slot >> 6;
+            const uint64_t word = runBits_[k][w] ^= uint64_t(1) << (slot & 63);
+            uint64_t& summary = runWords_[k][w >> 6];
+            summary = word ? summary | uint64_t(1) << (w & 63) : summary & ~(uint64_t(1) << (w & 63));
             ++runBitsVersion_[k];
         }
 }
@@ -319,15 +326,23 @@ void Scene::SetMask(size_t slot, uint8_t mask) {
 // from the first running slot after the one just called, as things stand after the call.
 template <class Call>
 void Scene::Walk(int kind, size_t limit, Call call) {
-    const auto& bits = runBits_[kind];   // may grow during a call
+    const auto& bits = runBits_[kind];     // both may grow during a call
+    const auto& words = runWords_[kind];
     uint64_t version = runBitsVersion_[kind];
-    size_t w = 0;
-    if (bits.empty()) return;
-    uint64_t word = bits[0];   // the bits of word w not yet walked
+    size_t w = 0, nextWord = 0;
+    uint64_t word = 0;   // the bits of word w not yet walked
     for (;;) {
-        while (word == 0) {
-            if (++w >= bits.size()) return;
+        while (word == 0) {   // on to the next word with a bit set, by the summary
+            size_t sw = nextWord >> 6;
+            if (sw >= words.size()) return;
+            uint64_t s = words[sw] & (~uint64_t(0) << (nextWord & 63));
+            while (s == 0) {
+                if (++sw >= words.size()) return;
+                s = words[sw];
+            }
+            w = (sw << 6) + size_t(__builtin_ctzll(s));
             word = bits[w];
+            nextWord = w + 1;
         }
         const size_t slot = (w << 6) + size_t(__builtin_ctzll(word));
         if (slot >= limit) return;
@@ -448,6 +463,10 @@ void Scene::Compact() {
         bits.assign((w + 63) / 64, 0);
         for (size_t slot = 0; slot < w; ++slot)
             if (Runs(callMask_[slot], k)) bits[slot >> 6] |= uint64_t(1) << (slot & 63);
+        auto& words = runWords_[k];
+        words.assign((bits.size() + 63) / 64, 0);
+        for (size_t i = 0; i < bits.size(); ++i)
+            if (bits[i]) words[i >> 6] |= uint64_t(1) << (i & 63);
         ++runBitsVersion_[k];
     }
     holes_ = 0;

@@ -128,8 +128,10 @@ private:
     std::vector<uint8_t> callMask_;         // per slot: which per-frame calls it may have
     // Per call kind (update, late update, fixed update): one bit per slot, set while the slot
     // is running and has that call, so the walks touch only those and a change costs one bit.
-    // A version bumps on each change, so a walk knows to read its word again.
+    // A summary bit per word tells the words with any bit set; a version bumps on each change,
+    // so a walk knows to read its word again.
     std::vector<uint64_t> runBits_[3];
+    std::vector<uint64_t> runWords_[3];
     uint64_t runBitsVersion_[3] = {};
     void SetMask(size_t slot, uint8_t mask);
     void ReleaseSlot(size_t slot);
