@@ -20,8 +20,8 @@ Scene::Scene() : previous_(EngineContext::Current().scene) {
     objects_.reserve(2048);
     components_.reserve(4096);
     callMask_.reserve(4096);
-    slotRemap_.reserve(4096);
-    for (auto& list : runList_) list.reserve(4096);
+    for (auto& bits : runBits_) bits.reserve(4096 / 64);
+    for (auto& words : runWords_) words.reserve(1);
     routines_.reserve(64);
     startQueue_.reserve(256);
     startBatch_.reserve(256);
@@ -192,6 +192,11 @@ void Scene::OnComponentAttached(Component& c) {
     c.sceneSlot_ = components_.size();
     components_.push_back(&c);
     callMask_.push_back(Component::kCallAll);
+    if (components_.size() > runBits_[0].size() * 64)
+        for (int k = 0; k < 3; ++k) {
+            runBits_[k].push_back(0);
+            if (runBits_[k].size() > runWords_[k].size() * 64) runWords_[k].push_back(0);
+        }
     GameObject& go = *c.gameObject_;
     if (go.template_) return;
     if (building_ > 0) {
@@ -306,34 +311,47 @@ void Scene::ReleaseSlot(size_t slot) {
 void Scene::SetMask(size_t slot, uint8_t mask) {
     const uint8_t old = callMask_[slot];
     callMask_[slot] = mask;
-    for (int k = 0; k < 3; ++k) {
-        const bool was = Runs(old, k), now = Runs(mask, k);
-        if (was == now) continue;
-        auto& list = runList_[k];
-        auto it = std::lower_bound(list.begin(), list.end(), uint32_t(slot));
-        if (now) list.insert(it, uint32_t(slot));
-        else if (it != list.end() && *it == slot) list.erase(it);
-        ++runListVersion_[k];
-    }
+    for (int k = 0; k < 3; ++k)
+        if (Runs(old, k) != Runs(mask, k)) {
+            const size_t w = slot >> 6;
+            const uint64_t word = runBits_[k][w] ^= uint64_t(1) << (slot & 63);
+            uint64_t& summary = runWords_[k][w >> 6];
+            summary = word ? summary | uint64_t(1) << (w & 63) : summary & ~(uint64_t(1) << (w & 63));
+            ++runBitsVersion_[k];
+        }
 }
 
 // Calls `call` on each running component of the kind, in slot order, for slots below `limit`
-// (those attached before the walk began). A call may change the list: the walk then goes on
-// from the first slot after the one just called.
+// (those attached before the walk began). A call may change who runs: the walk then goes on
+// from the first running slot after the one just called, as things stand after the call.
 template <class Call>
 void Scene::Walk(int kind, size_t limit, Call call) {
-    auto& list = runList_[kind];
-    uint64_t version = runListVersion_[kind];
-    size_t pos = 0;
-    while (pos < list.size()) {
-        const uint32_t slot = list[pos];
-        if (slot >= limit) break;
+    const auto& bits = runBits_[kind];     // both may grow during a call
+    const auto& words = runWords_[kind];
+    uint64_t version = runBitsVersion_[kind];
+    size_t w = 0, nextWord = 0;
+    uint64_t word = 0;   // the bits of word w not yet walked
+    for (;;) {
+        while (word == 0) {   // on to the next word with a bit set, by the summary
+            size_t sw = nextWord >> 6;
+            if (sw >= words.size()) return;
+            uint64_t s = words[sw] & (~uint64_t(0) << (nextWord & 63));
+            while (s == 0) {
+                if (++sw >= words.size()) return;
+                s = words[sw];
+            }
+            w = (sw << 6) + size_t(__builtin_ctzll(s));
+            word = bits[w];
+            nextWord = w + 1;
+        }
+        const size_t slot = (w << 6) + size_t(__builtin_ctzll(word));
+        if (slot >= limit) return;
+        word &= word - 1;
         if (Component* c = components_[slot]) call(c);
-        if (runListVersion_[kind] != version) {
-            version = runListVersion_[kind];
-            pos = size_t(std::upper_bound(list.begin(), list.end(), slot) - list.begin());
-        } else {
-            ++pos;
+        if (runBitsVersion_[kind] != version) {
+            version = runBitsVersion_[kind];
+            const unsigned bit = unsigned(slot & 63);
+            word = bit == 63 ? 0 : bits[w] & (~uint64_t(0) << (bit + 1));
         }
     }
 }
@@ -430,13 +448,10 @@ void Scene::PackObjects() {
 
 void Scene::Compact() {
     PackObjects();
-    // Slots keep their order, so the run lists stay sorted: each entry is renumbered in place.
-    // A destroyed component has left them already (its disable call took it out).
-    slotRemap_.resize(components_.size());
+    // Slots keep their order; the run bits are laid out again from the packed masks.
     size_t w = 0;
     for (size_t r = 0; r < components_.size(); ++r)
         if (Component* c = components_[r]) {
-            slotRemap_[r] = uint32_t(w);
             c->sceneSlot_ = w;
             callMask_[w] = callMask_[r];
             components_[w++] = c;
@@ -444,8 +459,15 @@ void Scene::Compact() {
     components_.resize(w);
     callMask_.resize(w);
     for (int k = 0; k < 3; ++k) {
-        for (uint32_t& slot : runList_[k]) slot = slotRemap_[slot];
-        ++runListVersion_[k];
+        auto& bits = runBits_[k];
+        bits.assign((w + 63) / 64, 0);
+        for (size_t slot = 0; slot < w; ++slot)
+            if (Runs(callMask_[slot], k)) bits[slot >> 6] |= uint64_t(1) << (slot & 63);
+        auto& words = runWords_[k];
+        words.assign((bits.size() + 63) / 64, 0);
+        for (size_t i = 0; i < bits.size(); ++i)
+            if (bits[i]) words[i >> 6] |= uint64_t(1) << (i & 63);
+        ++runBitsVersion_[k];
     }
     holes_ = 0;
     dirty_ = false;

@@ -126,14 +126,16 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;   // attach order; nulls compacted at frame end
     std::vector<uint8_t> callMask_;         // per slot: which per-frame calls it may have
-    // Per call kind (update, late update, fixed update): the slots that are running and have
-    // that call, in slot order, so the walks touch only them. A version bumps on each change.
-    std::vector<uint32_t> runList_[3];
-    uint64_t runListVersion_[3] = {};
+    // Per call kind (update, late update, fixed update): one bit per slot, set while the slot
+    // is running and has that call, so the walks touch only those and a change costs one bit.
+    // A summary bit per word tells the words with any bit set; a version bumps on each change,
+    // so a walk knows to read its word again.
+    std::vector<uint64_t> runBits_[3];
+    std::vector<uint64_t> runWords_[3];
+    uint64_t runBitsVersion_[3] = {};
     void SetMask(size_t slot, uint8_t mask);
     void ReleaseSlot(size_t slot);
     size_t holes_ = 0;                 // released slots not yet packed
-    std::vector<uint32_t> slotRemap_;  // Compact's scratch
     template <class Call> void Walk(int kind, size_t limit, Call call);
     ObjectVector<Component*> pendingCreate_;
     std::vector<ObjectId> startQueue_, startBatch_;   // enabled, not yet started

@@ -48,6 +48,7 @@ private:
     inline Vector3 VolumeKey() const;
     const Bounds& Recompute(uint32_t version, Vector3 key);
     uint64_t settledPass_ = 0;   // the trigger pass in which it stood still
+    uint32_t worldEntry_ = ~0u;  // its place in the trigger world's entries while it takes part
     Bounds cached_;
     Vector3 cachedCenter_, cachedKey_;
     uint32_t cachedVersion_ = 0;

@@ -6,32 +6,38 @@
 namespace swell {
 namespace {
 
-Vector3 Lerp(Vector3 a, Vector3 b, float t) { return a + (b - a) * t; }
-
 struct Shape {
     Vector3 min, max;
     Vector3 Center() const { return (min + max) * 0.5f; }
     float Radius() const { return (max.x - min.x) * 0.5f; }
 };
 
-Shape At(const VolumePath& p, float t) { return {Lerp(p.from.min, p.to.min, t), Lerp(p.from.max, p.to.max, t)}; }
-
 float Axis(const Vector3& v, int k) { return k == 0 ? v.x : k == 1 ? v.y : v.z; }
 
+// A path with its moves worked out once: the searches below evaluate it at many moments.
+// At(t) is from + (to - from)·t, the linear blend, with the differences taken once.
+struct Moving {
+    Vector3 min0, dmin, max0, dmax;
+    bool sphere;
+    explicit Moving(const VolumePath& p)
+        : min0(p.from.min), dmin(p.to.min - p.from.min), max0(p.from.max), dmax(p.to.max - p.from.max), sphere(p.sphere) {}
+    Shape At(float t) const { return {min0 + dmin * t, max0 + dmax * t}; }
+};
+
 // Distance from a point to a box (0 inside).
-float PointBoxDistance(Vector3 c, const Shape& box) {
+inline float PointBoxDistance(Vector3 c, const Shape& box) {
+    auto gap = [](float v, float lo, float hi) { return v < lo ? lo - v : v > hi ? v - hi : 0.0f; };
+    const float dx = gap(c.x, box.min.x, box.max.x), dy = gap(c.y, box.min.y, box.max.y), dz = gap(c.z, box.min.z, box.max.z);
     float d2 = 0;
-    for (int k = 0; k < 3; ++k) {
-        const float v = Axis(c, k), lo = Axis(box.min, k), hi = Axis(box.max, k);
-        const float d = v < lo ? lo - v : v > hi ? v - hi : 0.0f;
-        d2 += d * d;
-    }
+    d2 += dx * dx;
+    d2 += dy * dy;
+    d2 += dz * dz;
     return std::sqrt(d2);
 }
 
 // Signed separation at t: positive apart, zero or less overlapping. Convex in t.
-float Separation(const VolumePath& a, const VolumePath& b, float t) {
-    const Shape sa = At(a, t), sb = At(b, t);
+inline float Separation(const Moving& a, const Moving& b, float t) {
+    const Shape sa = a.At(t), sb = b.At(t);
     if (a.sphere && b.sphere) return (sa.Center() - sb.Center()).Length() - sa.Radius() - sb.Radius();
     if (a.sphere) return PointBoxDistance(sa.Center(), sb) - sa.Radius();
     if (b.sphere) return PointBoxDistance(sb.Center(), sa) - sb.Radius();
@@ -94,24 +100,25 @@ bool VolumesMeet(const VolumePath& a, const VolumePath& b, float& enterT, float&
     }
     // A sphere fills less than its bounds: find the closest approach inside the bounds'
     // interval, then the edges of the overlap on either side of it.
+    const Moving ma(a), mb(b);
     constexpr int kIterations = 40;
     float l = lo, h = hi;
     for (int i = 0; i < kIterations && h - l > 1e-7f; ++i) {
         const float m1 = l + (h - l) / 3, m2 = h - (h - l) / 3;
-        if (Separation(a, b, m1) <= Separation(a, b, m2)) h = m2;
+        if (Separation(ma, mb, m1) <= Separation(ma, mb, m2)) h = m2;
         else l = m1;
     }
     const float closest = (l + h) * 0.5f;
-    if (Separation(a, b, closest) > 0) return false;
+    if (Separation(ma, mb, closest) > 0) return false;
     auto edge = [&](float outside, float inside) {   // separation > 0 at `outside`, <= 0 at `inside`
         for (int i = 0; i < kIterations && std::fabs(inside - outside) > 1e-7f; ++i) {
             const float m = (outside + inside) * 0.5f;
-            (Separation(a, b, m) <= 0 ? inside : outside) = m;
+            (Separation(ma, mb, m) <= 0 ? inside : outside) = m;
         }
         return inside;
     };
-    enterT = Separation(a, b, lo) <= 0 ? lo : edge(lo, closest);
-    exitT = Separation(a, b, hi) <= 0 ? hi : edge(hi, closest);
+    enterT = Separation(ma, mb, lo) <= 0 ? lo : edge(lo, closest);
+    exitT = Separation(ma, mb, hi) <= 0 ? hi : edge(hi, closest);
     return true;
 }
 

@@ -27,24 +27,37 @@ TriggerWorld::~TriggerWorld() {
 }
 
 void TriggerWorld::Add(Collider& c) {
-    for (auto& e : colliders_)
-        if (e.collider == &c) return;
+    if (c.worldEntry_ < colliders_.size() && colliders_[c.worldEntry_].collider == &c) return;
+    c.worldEntry_ = uint32_t(colliders_.size());
     proxies_.push_back({c.WorldBounds(), uint32_t(colliders_.size()), false, false, c.isTrigger, c.IsSphere()});
-    colliders_.push_back({&c, c.GetInstanceId(), &c.gameObject(), false, c.isTrigger, false, false, {}, {}, {}});
+    colliders_.push_back({&c, c.GetInstanceId(), &c.gameObject(), {}, {}, uint32_t(proxies_.size() - 1), false, c.isTrigger, false});
 }
 
 void TriggerWorld::Remove(Collider& c) {
-    for (size_t i = 0; i < colliders_.size(); ++i)
-        if (colliders_[i].collider == &c) {
-            const uint32_t gone = uint32_t(i), moved = uint32_t(colliders_.size() - 1);
-            colliders_[i] = colliders_.back();
-            colliders_.pop_back();
-            // The proxies keep their order: drop the one that went, renumber the one moved.
-            proxies_.erase(std::find_if(proxies_.begin(), proxies_.end(), [&](const Proxy& p) { return p.entry == gone; }));
-            for (Proxy& p : proxies_)
-                if (p.entry == moved) p.entry = gone;
-            return;
-        }
+    const uint32_t gone = c.worldEntry_;
+    if (gone >= colliders_.size() || colliders_[gone].collider != &c) return;
+    c.worldEntry_ = ~0u;
+    // Its proxy stays in place until the next step drops it, so the others keep their order.
+    proxies_[colliders_[gone].proxy].entry = kGone;
+    ++goneProxies_;
+    if (gone + 1 != colliders_.size()) {
+        colliders_[gone] = colliders_.back();
+        colliders_[gone].collider->worldEntry_ = gone;
+        proxies_[colliders_[gone].proxy].entry = gone;
+    }
+    colliders_.pop_back();
+}
+
+void TriggerWorld::DropGoneProxies() {
+    size_t w = 0;
+    for (size_t r = 0; r < proxies_.size(); ++r) {
+        if (proxies_[r].entry == kGone) continue;
+        proxies_[w] = proxies_[r];
+        colliders_[proxies_[w].entry].proxy = uint32_t(w);
+        ++w;
+    }
+    proxies_.resize(w);
+    goneProxies_ = 0;
 }
 
 namespace {
@@ -66,11 +79,6 @@ Bounds Union(const Bounds& a, const Bounds& b) {
             {std::max(a.max.x, b.max.x), std::max(a.max.y, b.max.y), std::max(a.max.z, b.max.z)}};
 }
 }  // namespace
-
-bool TriggerWorld::Settled(uint64_t id) const {
-    auto* c = static_cast<Collider*>(ObjectRegistry::Resolve(ObjectId{uint32_t(id), uint32_t(id >> 32)}));
-    return c && c->settledPass_ == pass_;
-}
 
 // `a` comes before `b` in the sorted order, and their x ranges overlap.
 // The cheap rejections (no trigger, apart on y or z) are made by the caller.
@@ -96,34 +104,31 @@ void TriggerWorld::TestPair(const Proxy& a, const Proxy& b) {
 
 void TriggerWorld::Step() {
     pass_ = ++EngineContext::Current().lastTriggerPass;
-    // In the entries' order (the order colliders joined, close to the order of their memory),
-    // then the proxies take what their entries found.
+    if (goneProxies_ > 0) DropGoneProxies();
+    // In the entries' order (the order colliders joined, close to the order of their memory);
+    // each entry writes what it found into its proxy.
     for (Entry& e : colliders_) {
         Collider& c = *e.collider;
         const Bounds now = c.CachedWorldBounds(pass_);
+        Proxy& p = proxies_[e.proxy];
+        const bool trigger = c.isTrigger;
         if (e.hasLast && !e.moved && SameBounds(e.to, now)) {
             // At rest since before the last step: its path and swept volume stand.
-            e.settled = e.wasTrigger == c.isTrigger;
-            if (e.settled) c.settledPass_ = pass_;
-            e.wasTrigger = c.isTrigger;
+            p.settled = e.wasTrigger == trigger;
+            if (p.settled) c.settledPass_ = pass_;
+            p.trigger = e.wasTrigger = trigger;
             continue;
         }
         const Bounds from = e.hasLast ? e.to : now;   // where it stood at the last step
         e.moved = !SameBounds(from, now);
-        e.settled = e.hasLast && !e.moved && e.wasTrigger == c.isTrigger;
-        if (e.settled) c.settledPass_ = pass_;
+        p.settled = e.hasLast && !e.moved && e.wasTrigger == trigger;
+        if (p.settled) c.settledPass_ = pass_;
         e.hasLast = true;
-        e.wasTrigger = c.isTrigger;
+        p.trigger = e.wasTrigger = trigger;
+        p.moved = e.moved;
         e.from = from;
         e.to = now;
-        e.swept = e.moved ? Union(from, now) : now;
-    }
-    for (Proxy& p : proxies_) {
-        const Entry& e = colliders_[p.entry];
-        p.swept = e.swept;
-        p.moved = e.moved;
-        p.settled = e.settled;
-        p.trigger = e.wasTrigger;
+        p.swept = e.moved ? Union(from, now) : now;
     }
     // Kept in last step's order: insertion sort is near linear and allocation free.
     const size_t n = proxies_.size();
@@ -131,21 +136,37 @@ void TriggerWorld::Step() {
         if (!(proxies_[i - 1].swept.min.x > proxies_[i].swept.min.x)) continue;
         const Proxy p = proxies_[i];
         size_t j = i;
-        while (j > 0 && proxies_[j - 1].swept.min.x > p.swept.min.x) { proxies_[j] = proxies_[j - 1]; --j; }
+        for (; j > 0 && proxies_[j - 1].swept.min.x > p.swept.min.x; --j) {
+            proxies_[j] = proxies_[j - 1];
+            colliders_[proxies_[j].entry].proxy = uint32_t(j);
+        }
         proxies_[j] = p;
+        colliders_[p.entry].proxy = uint32_t(j);
     }
     unsettled_.resize(n + 1);
     unsettled_[n] = uint32_t(n);
     for (size_t i = n; i-- > 0;) unsettled_[i] = proxies_[i].settled ? unsettled_[i + 1] : uint32_t(i);
     meetings_.clear();
+    // The whole test is one branch, rarely taken: most neighbours along x are in other lanes
+    // or at other heights.
+    auto candidate = [](const Proxy& a, const Proxy& b) {
+        return bool((a.trigger | b.trigger) & (a.swept.min.x <= b.swept.max.x) & (a.swept.max.x >= b.swept.min.x) & (a.swept.min.y <= b.swept.max.y) &
+                    (a.swept.max.y >= b.swept.min.y) & (a.swept.min.z <= b.swept.max.z) & (a.swept.max.z >= b.swept.min.z));
+    };
     for (size_t i = 0; i < n; ++i) {
         const Proxy& a = proxies_[i];
-        // A still one only needs the others that are not (two still ones: the merge below
-        // keeps their state), and those are few: it jumps from one to the next.
-        for (size_t j = a.settled ? unsettled_[i + 1] : i + 1; j < n && proxies_[j].swept.min.x <= a.swept.max.x;
-             j = a.settled ? unsettled_[j + 1] : j + 1) {
-            const Proxy& b = proxies_[j];
-            if ((a.trigger || b.trigger) && a.swept.Overlaps(b.swept)) TestPair(a, b);
+        const float reach = a.swept.max.x;
+        if (a.settled) {
+            // A still one only needs the others that are not (two still ones: the merge below
+            // keeps their state), and those are few: it jumps from one to the next.
+            for (size_t j = unsettled_[i + 1]; j < n && proxies_[j].swept.min.x <= reach; j = unsettled_[j + 1])
+                if (candidate(a, proxies_[j])) TestPair(a, proxies_[j]);
+        } else if (i + 1 < n) {
+            // Most have at most one neighbour in reach: that one is tested without asking
+            // whether it is in reach (the test covers x), so the loop below starts rarely.
+            if (candidate(a, proxies_[i + 1])) TestPair(a, proxies_[i + 1]);
+            for (size_t j = i + 2; j < n && proxies_[j].swept.min.x <= reach; ++j)
+                if (candidate(a, proxies_[j])) TestPair(a, proxies_[j]);
         }
     }
     std::sort(meetings_.begin(), meetings_.end());

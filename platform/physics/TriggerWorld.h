@@ -38,22 +38,24 @@ private:
         Collider* collider;
         uint64_t id;
         const GameObject* object;
-        bool hasLast;   // took part in the last step (`to` holds where it stood)
-        bool wasTrigger;
-        bool moved, settled;   // this step's, as in Proxy
         Bounds from, to;   // this step's path
-        Bounds swept;      // and the volume it covers
+        uint32_t proxy;    // its place in proxies_
+        bool hasLast;      // took part in the last step (`to` holds where it stood)
+        bool wasTrigger;
+        bool moved;        // this step's, as in Proxy
     };
     // What the sort moves and the sweep reads, kept small and in one array: the volume a
     // collider's path covers in this step, and what the pair tests need before its entry.
+    // A settled collider's proxy is not rewritten: its volume stands from the step it stopped.
     struct Proxy {
         Bounds swept;
-        uint32_t entry;
+        uint32_t entry;   // kGone: its collider left (the next step drops it)
         bool moved;
         bool settled;   // took part in the last step and nothing changed: its pairs stand
         bool trigger;
         bool sphere;
     };
+    static constexpr uint32_t kGone = ~0u;
     struct Pair {
         uint64_t a, b;
         bool operator<(const Pair& o) const { return a < o.a || (a == o.a && b < o.b); }
@@ -74,7 +76,12 @@ private:
     };
     bool Notify(const Pair& p, bool enter);
     void TestPair(const Proxy& a, const Proxy& b);
-    bool Settled(uint64_t id) const;
+    // Still in this step (and alive, in this world).
+    bool Settled(uint64_t id) const {
+        const auto* c = static_cast<const Collider*>(ObjectRegistry::Resolve(ObjectId{uint32_t(id), uint32_t(id >> 32)}));
+        return c && c->settledPass_ == pass_;
+    }
+    void DropGoneProxies();
 
     uint64_t pass_ = 0;   // this step's bounds-cache pass
 
@@ -82,6 +89,7 @@ private:
     Scene& scene_;
     std::vector<Entry> colliders_;
     std::vector<Proxy> proxies_;         // one per collider, sorted by swept min x as of the last step
+    size_t goneProxies_ = 0;             // proxies of colliders that left since the last step
     std::vector<uint32_t> unsettled_;    // per proxy position: the first one at or after it that is not settled (n: none)
     std::vector<Meeting> meetings_;
     std::vector<Pair> current_pairs_, last_pairs_;

@@ -154,3 +154,34 @@ TEST(Triggers, ARacerInsideALongVolumeIsNotToldItLeftUntilItDoes) {
         EXPECT_GE(rider.heard[3].second, 161.0f) << "left the zone early, frame time " << dt;
     }
 }
+
+TEST(Triggers, CoinsSwitchedOffAsTheyAreCollectedLeaveTheRestOfTheLaneWhole) {
+    // Collection puts a coin back in its pool (inactive): the racer must still meet every coin
+    // after it, in order, while the volumes it left go out one by one.
+    struct Collector : Behaviour<Collector> {
+        std::vector<std::string> met;
+        void OnFixedUpdate() override { transform().localPosition.x += 30 * Time::DeltaTime(); }
+        void OnTriggerEnter(Collider& o) override {
+            met.push_back(o.gameObject().name);
+            o.gameObject().SetActive(false);
+        }
+    };
+    Runtime rt;
+    GameObject& racer = rt.scene.CreateObject("racer");   // first in, so each coin leaving moves a later one
+    racer.AddComponent<BoxCollider>().size = {2, 2, 2};
+    auto& collector = racer.AddComponent<Collector>();
+    std::vector<std::string> expected;
+    for (int i = 0; i < 12; ++i) {
+        GameObject& coin = rt.scene.CreateObject("coin " + std::to_string(i));
+        coin.transform.localPosition = {5.0f + 4.0f * float(i), 0, 0};
+        coin.AddComponent<SphereCollider>().radius = 0.5f;
+        expected.push_back(coin.name);
+    }
+    GameObject& wall = rt.scene.CreateObject("wall");   // stays: the last one in the lane
+    wall.transform.localPosition = {60, 0, 0};
+    wall.AddComponent<BoxCollider>().size = {1, 4, 4};
+    expected.push_back("wall");
+    collector.met.reserve(16);
+    while (racer.transform.localPosition.x < 70) rt.scene.Frame(1.0f / 60);
+    EXPECT_EQ(collector.met, expected);
+}
