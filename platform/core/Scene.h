@@ -62,8 +62,8 @@ public:
                 if (T* t = o->GetComponent<T>()) return t;
         return nullptr;
     }
-    template <class T>
-    void FindComponentsInScene(std::vector<T*>& out) const {
+    template <class T, class Alloc>
+    void FindComponentsInScene(std::vector<T*, Alloc>& out) const {
         for (auto& o : objects_)
             if (o && !o->template_ && o->activeInHierarchy_ && !o->destroyPending_) o->GetComponents(out);
     }
