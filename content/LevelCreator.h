@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "content/Pool.h"
+#include "platform/core/ObjectMemory.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
@@ -24,7 +25,7 @@ public:
     float safeZone = 100;           // no content below this x
     float secondWaveZOffset = 6;    // z of the second copy of a single-lane obstacle
     Ref<Pool> ColumnTemplate;       // pool of wave columns, for `CreateColumn`
-    std::vector<Ref<Pool>> ObstacleTemplate;   // one drawn at random per attempt
+    ObjectVector<Ref<Pool>> ObstacleTemplate;   // one drawn at random per attempt
     Ref<Pool> CoinTemplate;         // pool of coin arcs
 
     // One obstacle (one or two copies) at x, after up to 10 random height/pool draws.

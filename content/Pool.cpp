@@ -10,7 +10,7 @@
 namespace swell {
 
 void Pool::OnCreate() {
-    std::string name = Template ? Template->name : std::string();
+    ObjectName name = Template ? Template->name : ObjectName();
     GameObject& parent = Scene::Current()->CreateObject(name + "Parent");
     _parent = parent.transform;
     if (!Template) Log::Error("pool without a template: it hands out nothing", &gameObject());

@@ -5,6 +5,7 @@
 #pragma once
 #include <vector>
 
+#include "platform/core/ObjectMemory.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/math/Vector3.h"
@@ -24,7 +25,7 @@ public:
     Ref<Camera> camera;
     Ref<Canvas> canvas;
     Ref<RectTransform> target;                 // the counter the coins fly into
-    std::vector<Ref<RectTransform>> sprites;   // the pool, inactive until used
+    ObjectVector<Ref<RectTransform>> sprites;   // the pool, inactive until used
     float flightSeconds = 0.4f;
 
     int flying() const;
@@ -34,7 +35,7 @@ public:
 
 private:
     struct Flight { float fromX = 0, fromY = 0, age = -1; };
-    std::vector<Flight> flights_;
+    ObjectVector<Flight> flights_;
     size_t next_ = 0;
     size_t counted_ = 0;
 };

@@ -16,7 +16,7 @@ void HitFeedback::OnStart() {
     flashed_.clear();
     GameObject* m = model.Get();
     if (!m) return;
-    std::vector<Renderer*> mine, all;
+    ObjectVector<Renderer*> mine, all;   // object memory, as the rest of the level
     m->GetComponentsInChildren(mine, true);
     gameObject().scene().FindComponentsInScene(all);
     for (Renderer* r : mine)

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/ObjectMemory.h"
 #include "platform/core/Ref.h"
 #include "platform/math/Color.h"
 
@@ -39,7 +40,7 @@ private:
     void Tint(float amount);
 
     struct Flashed { std::shared_ptr<Material> material; Color base; };
-    std::vector<Flashed> flashed_;
+    ObjectVector<Flashed> flashed_;
     float lastPeriod_ = 0;
     float flashLeft_ = 0;
     int hits_ = 0;

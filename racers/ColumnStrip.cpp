@@ -11,10 +11,10 @@ ColumnStrip CreateColumnStrip(Scene& scene, GameObject* parent, const ColumnStri
     const int central = count / 2;
 
     // Columns first: their per-frame steps then run before the racer's raise in every frame.
-    std::vector<Column*> columns;
+    ObjectVector<Column*> columns;
     columns.reserve(size_t(count));
     for (int i = 0; i < count; ++i) {
-        GameObject& go = scene.CreateObject(def.name + "_" + std::to_string(i), &root);
+        GameObject& go = scene.CreateObject(JoinName(def.name, "_", i), &root);
         go.transform.localPosition = {float(i - central) * def.columnSpacing, 0, 0};
         columns.push_back(&go.AddComponent<Column>());
     }

@@ -13,7 +13,7 @@ bool Finished(const ParticleSystem& ps) {
 }
 
 void StopAndClear(GameObject& go) {
-    std::vector<ParticleSystem*> systems;
+    ObjectVector<ParticleSystem*> systems;   // object memory: a prewarm takes nothing new on a reload
     go.GetComponentsInChildren(systems, true);
     for (ParticleSystem* ps : systems) {
         ps->Stop(false);

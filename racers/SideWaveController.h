@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/core/ObjectMemory.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Ref.h"
@@ -31,7 +32,7 @@ public:
     // Authoring.
     struct Def {
         PlayerController* controller = nullptr;
-        std::vector<Transform*> waveList;
+        ObjectVector<Transform*> waveList;
         float waveScaleMod = 1;
         float yScaleConst = 1;
         Vector3 posOffset{};
@@ -73,7 +74,7 @@ private:
     int IndexOf(const Transform* piece) const;
 
     Ref<PlayerController> controller;
-    std::vector<Ref<Transform>> waveList;
+    ObjectVector<Ref<Transform>> waveList;
     float waveScaleMod = 1;
     float yScaleConst = 1;
     Vector3 posOffset{};
@@ -86,7 +87,7 @@ private:
     float y = 0;
     bool isWaveDown = false;
     int32_t iterator = 0;
-    std::vector<Sinking> corList;   // by ring position
+    ObjectVector<Sinking> corList;   // by ring position
     Subscription downSub_ = 0, upSub_ = 0;
 };
 

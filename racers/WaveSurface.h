@@ -7,6 +7,7 @@
 #include <span>
 #include <vector>
 
+#include "platform/core/ObjectMemory.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "racers/Column.h"
@@ -16,7 +17,7 @@ namespace swell {
 class WaveSurface final : public Behaviour<WaveSurface> {
 public:
     // Authoring: the chain, from its PreColumn end to its NextColumn end.
-    std::vector<Ref<Column>> columns;
+    ObjectVector<Ref<Column>> columns;
     float columnSpacing = 1.0f;   // world units between neighbouring columns
     float firstColumnX = 0.0f;    // local x of columns[0]
 
@@ -30,8 +31,8 @@ public:
 
 private:
     void Refresh();
-    std::vector<float> heights_;
-    std::vector<float> raises_;
+    ObjectVector<float> heights_;   // object memory, as every list of the level
+    ObjectVector<float> raises_;
 };
 
 }  // namespace swell

@@ -22,8 +22,9 @@ class CoinArc final : public Behaviour<CoinArc> {
 public:
     Ref<GameObject> coinTemplate;        // authoring: a template outside this hierarchy
     Ref<GameObject> reserve;             // authoring: inactive object whose children are spare coins
-    std::vector<Vector3> slots;          // authoring: local position of each coin
-    std::vector<Ref<GameObject>> coins;  // coin in each slot; none once collected
+    // Both in object memory, so the arcs of a reloaded level reuse the last level's lists.
+    ObjectVector<Vector3> slots;         // authoring: local position of each coin
+    ObjectVector<Ref<GameObject>> coins; // coin in each slot; none once collected
     float hideBehind = 6;                // world units the surfer must be past the last coin
 
     int CoinsPresent() const;

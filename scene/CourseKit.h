@@ -2,6 +2,7 @@
 #pragma once
 #include <vector>
 
+#include "platform/core/ObjectMemory.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Material.h"
 #include "scene/SceneKit.h"
@@ -21,7 +22,7 @@ struct RacerRig {
     GameObject* rider = nullptr;       // carries the trigger volume ("Player"), rides the wave
     GameObject* model = nullptr;       // the rider's first child
     HeightStripRenderer* wave = nullptr;
-    std::vector<Renderer*> sideWaves;  // filled by the side-wave builder
+    ObjectVector<Renderer*> sideWaves;  // filled by the side-wave builder
 };
 
 struct CourseContext {

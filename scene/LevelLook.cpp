@@ -26,26 +26,26 @@ MaterialPtr Lit(const std::string& name, uint32_t main, uint32_t shadow) {
 class Parts {
 public:
     Parts(Scene& scene, GameObject& parent, bool asTemplate) : scene_(scene), parent_(parent), template_(asTemplate) {}
-    GameObject& Add(const std::string& name, const std::shared_ptr<Mesh>& mesh, const MaterialPtr& material,
+    GameObject& Add(std::string_view name, const std::shared_ptr<Mesh>& mesh, const MaterialPtr& material,
                     Vector3 position, Vector3 scale, Vector3 euler = {}) {
         GameObject& part = AddVisual(scene_, &parent_, {.name = name, .mesh = mesh, .material = material, .position = position,
                                                         .scale = scale, .eulerDegrees = euler, .asTemplate = template_});
         return part;
     }
     // Added and kept as a part the themes dress.
-    GameObject& Themed(const std::string& name, const std::shared_ptr<Mesh>& mesh, const MaterialPtr& material,
+    GameObject& Themed(std::string_view name, const std::shared_ptr<Mesh>& mesh, const MaterialPtr& material,
                        Vector3 position, Vector3 scale, Vector3 euler = {}) {
         GameObject& part = Add(name, mesh, material, position, scale, euler);
         themed.push_back(&part);
         return part;
     }
-    GameObject& Node(const std::string& name, Vector3 position, Vector3 euler = {}) {
+    GameObject& Node(std::string_view name, Vector3 position, Vector3 euler = {}) {
         GameObject& node = template_ ? scene_.CreateTemplate(name, &parent_) : scene_.CreateObject(name, &parent_);
         node.transform.localPosition = position;
         node.transform.SetLocalEulerAngles(euler);
         return node;
     }
-    std::vector<GameObject*> themed;
+    ObjectVector<GameObject*> themed;
 
 private:
     Scene& scene_;
@@ -147,7 +147,7 @@ GameObject& AddCoinLook(Scene& scene, GameObject& coin, float diameter, float fa
     return ring;
 }
 
-std::vector<GameObject*> AddObstacleLook(Scene& scene, GameObject& root, ObstacleShape shape, float laneSpan,
+ObjectVector<GameObject*> AddObstacleLook(Scene& scene, GameObject& root, ObstacleShape shape, float laneSpan,
                                          float cameraSide, const LevelPalette& mat, const PrimitiveMeshes& mesh) {
     Parts p(scene, root, true);
     switch (shape) {
@@ -181,10 +181,10 @@ std::vector<GameObject*> AddObstacleLook(Scene& scene, GameObject& root, Obstacl
         break;
     }
     }
-    return p.themed;
+    return std::move(p.themed);
 }
 
-std::vector<GameObject*> AddFinishLook(Scene& scene, GameObject& finish, float nearPostZ, float farPostZ,
+ObjectVector<GameObject*> AddFinishLook(Scene& scene, GameObject& finish, float nearPostZ, float farPostZ,
                                        const LevelPalette& mat, const PrimitiveMeshes& mesh) {
     Parts p(scene, finish, false);
     constexpr float kBannerY = 60;   // above the follow camera even over the highest wave
@@ -199,7 +199,7 @@ std::vector<GameObject*> AddFinishLook(Scene& scene, GameObject& finish, float n
                              {1.3f, check, check});
     };
     for (const float z : {nearPostZ, farPostZ}) {
-        const std::string post = z == nearPostZ ? "PostNear" : "PostFar";
+        const std::string_view post = z == nearPostZ ? "PostNear" : "PostFar";
         p.Themed(post, mesh.cylinder, mat.finishPost, {0, kBannerY * 0.5f, z}, {2.4f, kBannerY + 6, 2.4f});
         p.Themed(post, mesh.sphere, mat.finishPost, {0, kBannerY + 4, z}, {4.5f, 4.5f, 4.5f});
         // A flag on each post, at the height the camera sees while the gate comes near.
@@ -221,7 +221,7 @@ std::vector<GameObject*> AddFinishLook(Scene& scene, GameObject& finish, float n
             p.Themed("BannerDark", mesh.box, mat.finishDark,
                      {(float(row) - 0.5f) * lineCheck, 2.23f, middle + (float(col) - float(lineChecks - 1) * 0.5f) * lineCheck},
                      {lineCheck * 1.02f, 0.24f, lineCheck});
-    return p.themed;
+    return std::move(p.themed);
 }
 
 }  // namespace swell

@@ -12,6 +12,7 @@
 #pragma once
 #include <vector>
 
+#include "platform/core/ObjectMemory.h"
 #include "platform/render/Material.h"
 #include "scene/LevelAssets.h"
 #include "scene/SceneKit.h"
@@ -59,12 +60,12 @@ GameObject& AddCoinLook(Scene& scene, GameObject& coin, float diameter, float fa
 // is the pivot, a marker buoy floating about it, or a barrier bar across both lanes
 // (`laneSpan` wide, centred between them) whose underside is the pivot; `cameraSide` (-1 or
 // 1) is the side along z the camera looks from. Returns the registered parts.
-std::vector<GameObject*> AddObstacleLook(Scene& scene, GameObject& root, ObstacleShape shape, float laneSpan,
+ObjectVector<GameObject*> AddObstacleLook(Scene& scene, GameObject& root, ObstacleShape shape, float laneSpan,
                                          float cameraSide, const LevelPalette& mat, const PrimitiveMeshes& mesh);
 
 // The finish gate: posts at local z `nearPostZ` and `farPostZ` with a checkered banner high
 // between them, and a checkered line on the water `lineSpan` wide. Returns the registered parts.
-std::vector<GameObject*> AddFinishLook(Scene& scene, GameObject& finish, float nearPostZ, float farPostZ,
+ObjectVector<GameObject*> AddFinishLook(Scene& scene, GameObject& finish, float nearPostZ, float farPostZ,
                                        const LevelPalette& mat, const PrimitiveMeshes& mesh);
 
 }  // namespace swell

@@ -26,7 +26,7 @@ struct PrimitiveMeshes : ArtMeshes {
 MaterialPtr Toon(const std::string& name, Color main, float shadowShade = 0.62f);
 
 struct VisualDef {
-    std::string name;
+    std::string_view name;            // read during AddVisual only
     std::shared_ptr<Mesh> mesh;
     MaterialPtr material;
     Vector3 position{};               // local

@@ -6,6 +6,7 @@
 #pragma once
 #include <vector>
 
+#include "platform/core/ObjectMemory.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
@@ -16,7 +17,7 @@ class Transform;
 class SeaFoam final : public Behaviour<SeaFoam> {
 public:
     Ref<Transform> target;              // authoring: the node the foam keeps around (the player)
-    std::vector<Ref<Transform>> streaks;   // authoring: the foam pieces, anywhere in the loop
+    ObjectVector<Ref<Transform>> streaks;   // authoring: the foam pieces, anywhere in the loop
     float behindDistance = 90;          // world units behind the target before a streak moves on
     float loopLength = 600;             // world units from the last streak back to the first
     Ref<Transform> camera;              // authoring: the view the near streaks would crowd

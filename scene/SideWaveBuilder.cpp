@@ -22,7 +22,7 @@ void BuildRing(CourseContext& c, RacerRig& r, float outward, const MaterialPtr& 
     def.posOffset = {-6, -1.0f, outward * 7};
     def.xScaleStrechFactor = 3;
     for (int i = 0; i < kPiecesPerRing; ++i) {
-        GameObject& piece = AddVisual(c.scene, nullptr, {.name = r.root->name + "SideWave" + std::to_string(i),
+        GameObject& piece = AddVisual(c.scene, nullptr, {.name = JoinName(r.root->name, "SideWave", i),
                                                          .mesh = c.mesh.sphere, .material = foam,
                                                          .position = kHidden});
         def.waveList.push_back(&piece.transform);

@@ -3,6 +3,7 @@
 #pragma once
 #include <vector>
 
+#include "platform/core/ObjectMemory.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/math/Color.h"
@@ -13,8 +14,8 @@ namespace swell {
 
 class MatEditorExtenshion_CameraGradient final : public Behaviour<MatEditorExtenshion_CameraGradient> {
 public:
-    std::vector<Gradient> gradientPatterns;   // sky gradient of each pattern index
-    std::vector<Color> fogPatterns;           // fog colour of each pattern index; at least as many
+    ObjectVector<Gradient> gradientPatterns;   // sky gradient of each pattern index
+    ObjectVector<Color> fogPatterns;           // fog colour of each pattern index; at least as many
     Ref<GradientSky> gradCam;                 // the camera's sky
 
     void ChangeGrad(int index);

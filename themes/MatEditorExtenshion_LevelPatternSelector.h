@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/core/ObjectMemory.h"
 #include "platform/core/Component.h"
 
 namespace swell {
@@ -11,7 +12,7 @@ namespace swell {
 class MatEditorExtenshion_LevelPatternSelector final : public Behaviour<MatEditorExtenshion_LevelPatternSelector> {
 public:
     // The pattern indexes a level draws from; a repeated index is drawn more often.
-    std::vector<int32_t> supportedPatternsIndexes;
+    ObjectVector<int32_t> supportedPatternsIndexes;
     // 0 or more: every level takes this pattern; negative: drawn from the list.
     int32_t forcePatternIndex = -1;
 

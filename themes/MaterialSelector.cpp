@@ -62,8 +62,8 @@ void MaterialSelector::AssignMaterialList(int index, const std::vector<MaterialP
 }
 
 void MaterialSelector::Rehash() {
-    std::vector<Ref<MaterialSetter>> old = allSetters;   // ToHash may append to allSetters
-    std::vector<Ref<MaterialSetter>> kept;
+    ObjectVector<Ref<MaterialSetter>> old = allSetters;   // ToHash may append to allSetters
+    ObjectVector<Ref<MaterialSetter>> kept;
     for (auto& ref : old)
         if (MaterialSetter* setter = ref.Get()) {
             setter->ToHash();

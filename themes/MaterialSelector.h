@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/ObjectMemory.h"
 #include "platform/core/Component.h"
 #include "platform/core/ContextValue.h"
 #include "platform/core/Event.h"
@@ -32,7 +33,7 @@ public:
     // Authoring flag read through Enabled(); not the component's enabled state (enabled()).
     bool enabled = true;
     std::shared_ptr<MaterialInstallerData> data;   // the registry; written only by authoring
-    std::vector<Ref<MaterialSetter>> allSetters;   // registration order; may hold dead refs
+    ObjectVector<Ref<MaterialSetter>> allSetters;   // registration order; may hold dead refs
     Event<int> OnSelectedIndexChangeHandler;       // the new pattern index, after each selection
     RoutineHandle asyncChangeCoroutine = 0;        // the application routine started last
 

@@ -50,9 +50,10 @@ bool WriteKey(const Transform& object, std::string_view kind, std::span<char> ou
 }  // namespace
 
 std::string MaterialSetter::BuildLable() const {
-    std::string key = gameObject().name + "::";
+    std::string key(gameObject().name);
+    key += "::";
     if (!allRenderers.empty() && allRenderers.front()) key += allRenderers.front()->KindName();
-    for (Transform* t = transform().parent(); t; t = t->parent()) key = t->gameObject().name + "/" + key;
+    for (Transform* t = transform().parent(); t; t = t->parent()) key = std::string(t->gameObject().name) + "/" + key;
     return key;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 #include <vector>
 
+#include "platform/core/ObjectMemory.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/math/Gradient.h"
@@ -12,7 +13,7 @@ namespace swell {
 
 class ParticlePainter final : public Behaviour<ParticlePainter> {
 public:
-    std::vector<Gradient> paints;   // colour-over-lifetime gradient of each pattern index
+    ObjectVector<Gradient> paints;   // colour-over-lifetime gradient of each pattern index
     Ref<ParticleSystem> particles;  // the system recoloured
 
     void ChangePattern(int index);

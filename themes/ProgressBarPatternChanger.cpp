@@ -9,7 +9,7 @@
 namespace swell {
 
 void ProgressBarPatternChanger::ChangePattern(int index) {
-    auto paint = [&](const std::vector<Ref<Image>>& images, const std::vector<Color>& colors, const char* group) {
+    auto paint = [&](const ObjectVector<Ref<Image>>& images, const ObjectVector<Color>& colors, const char* group) {
         if (index < 0 || size_t(index) >= colors.size()) {
             Log::Error(std::string("ProgressBarPatternChanger has no ") + group + " colour for pattern " +
                            std::to_string(index),

@@ -3,6 +3,7 @@
 #pragma once
 #include <vector>
 
+#include "platform/core/ObjectMemory.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/math/Color.h"
@@ -12,10 +13,10 @@ namespace swell {
 
 class ProgressBarPatternChanger final : public Behaviour<ProgressBarPatternChanger> {
 public:
-    std::vector<Ref<Image>> leftImg;       // first group (the filled part)
-    std::vector<Ref<Image>> rightImg;      // second group (the track behind it)
-    std::vector<Color> leftImgPattern;     // first group's colour per pattern index
-    std::vector<Color> rightImgPattern;    // second group's colour per pattern index
+    ObjectVector<Ref<Image>> leftImg;       // first group (the filled part)
+    ObjectVector<Ref<Image>> rightImg;      // second group (the track behind it)
+    ObjectVector<Color> leftImgPattern;     // first group's colour per pattern index
+    ObjectVector<Color> rightImgPattern;    // second group's colour per pattern index
 
     void ChangePattern(int index);
     void OnStart() override;

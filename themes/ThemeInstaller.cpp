@@ -29,7 +29,7 @@ MatEditor::MaterialSelector& InstallThemes(Scene& scene, const ThemeAssets& asse
                    std::to_string(assets.registry->SupportPatternsCount()) + " patterns");
 
     auto& chooser = themes.AddComponent<MatEditorExtenshion_LevelPatternSelector>();
-    chooser.supportedPatternsIndexes = looks.supportedPatternsIndexes;
+    chooser.supportedPatternsIndexes.assign(looks.supportedPatternsIndexes.begin(), looks.supportedPatternsIndexes.end());
     chooser.forcePatternIndex = looks.forcePatternIndex;
 
     if (targets.sky) {

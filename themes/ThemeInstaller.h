@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/ObjectMemory.h"
 #include "platform/core/Scene.h"
 #include "themes/ThemeAssets.h"
 
@@ -33,13 +34,13 @@ struct ThemedParticles {
 struct ThemeTargets {
     // Objects dressed from the registry (scene objects or pool templates). Each needs a
     // renderer; one that already has a MaterialSetter keeps it (and its mode).
-    std::vector<GameObject*> themed;
+    ObjectVector<GameObject*> themed;   // all lists in object memory: a reload reuses the last build's
     GradientSky* sky = nullptr;                 // the camera's sky
-    std::vector<Image*> progressLeft;           // progress-bar fill images
-    std::vector<Image*> progressRight;          // progress-bar track images
-    std::vector<ThemedParticles> particles;
-    std::vector<GameObject*> turtles;           // MeshRenderer props given a random TurtlePaint
-    std::vector<GameObject*> umbrellas;         // MeshRenderer props given a random canopy (slot 1)
+    ObjectVector<Image*> progressLeft;           // progress-bar fill images
+    ObjectVector<Image*> progressRight;          // progress-bar track images
+    ObjectVector<ThemedParticles> particles;
+    ObjectVector<GameObject*> turtles;           // MeshRenderer props given a random TurtlePaint
+    ObjectVector<GameObject*> umbrellas;         // MeshRenderer props given a random canopy (slot 1)
 };
 
 MatEditor::MaterialSelector& InstallThemes(Scene& scene, const ThemeAssets& assets, const ThemeTargets& targets);

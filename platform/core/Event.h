@@ -7,6 +7,8 @@
 #include <functional>
 #include <vector>
 
+#include "platform/core/ObjectMemory.h"
+
 namespace swell {
 
 using Subscription = uint64_t;   // zero means none
@@ -70,8 +72,8 @@ private:
         std::erase_if(entries_, [](const Entry& e) { return e.id == 0; });
         dirty_ = false;
     }
-    std::vector<Entry> entries_;
-    std::vector<Entry> pending_;   // added during a raise
+    ObjectVector<Entry> entries_;   // object memory: a level's subscriptions reuse the last level's
+    ObjectVector<Entry> pending_;   // added during a raise
     Subscription lastId_ = 0;
     int raising_ = 0;
     bool dirty_ = false;

@@ -4,8 +4,8 @@
 
 namespace swell {
 
-GameObject::GameObject(Scene& scene, std::string objectName, bool isTemplate)
-    : Object(std::move(objectName)), scene_(&scene), template_(isTemplate) {}
+GameObject::GameObject(Scene& scene, std::string_view objectName, bool isTemplate)
+    : Object(objectName), scene_(&scene), template_(isTemplate) {}
 
 GameObject::~GameObject() = default;
 

@@ -17,7 +17,7 @@ public:
     std::string tag = "Untagged";
     Transform transform{*this};
 
-    GameObject(Scene& scene, std::string objectName, bool isTemplate);
+    GameObject(Scene& scene, std::string_view objectName, bool isTemplate);
     ~GameObject() override;
 
     Scene& scene() const { return *scene_; }

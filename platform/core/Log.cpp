@@ -19,7 +19,7 @@ struct SinksInUse {
 };
 std::vector<LogSink*>& Sinks() { return ContextState<SinksInUse>().sinks; }
 void Emit(LogKind kind, std::string_view text, const Object* context) {
-    LogLine line{kind, std::string(text), context ? context->name : std::string()};
+    LogLine line{kind, std::string(text), context ? std::string(context->name) : std::string()};
     for (LogSink* s : Sinks()) s->Write(line);
 }
 }  // namespace

@@ -1,9 +1,11 @@
 #include "platform/core/Object.h"
 
+#include <charconv>
+
 namespace swell {
 
 Object::Object() : id_(ObjectRegistry::Register(this)) {}
-Object::Object(std::string objectName) : name(std::move(objectName)), id_(ObjectRegistry::Register(this)) {}
+Object::Object(std::string_view objectName) : name(objectName), id_(ObjectRegistry::Register(this)) {}
 Object::Object(const Object& other) : name(other.name), id_(ObjectRegistry::Register(this)) {}
 Object::~Object() { ObjectRegistry::Unregister(id_); }
 
@@ -36,6 +38,16 @@ void ObjectRegistry::Unregister(ObjectId id) {
     s.generation = 0;   // stale ids stop resolving at once
     r.free.push_back(id.index - 1);
     --r.live;
+}
+
+ObjectName JoinName(std::string_view base, std::string_view suffix, int number) {
+    char digits[16];
+    size_t count = 0;
+    if (number >= 0) count = size_t(std::to_chars(digits, digits + sizeof digits, number).ptr - digits);
+    ObjectName name;
+    name.reserve(base.size() + suffix.size() + count);
+    name.append(base).append(suffix).append(digits, count);
+    return name;
 }
 
 }  // namespace swell

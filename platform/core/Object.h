@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/EngineContext.h"
@@ -26,12 +27,15 @@ struct ObjectId {
     constexpr bool operator<(const ObjectId& o) const { return Value() < o.Value(); }
 };
 
+// A name in object memory: a reloaded level names its objects in the last level's blocks.
+using ObjectName = std::basic_string<char, std::char_traits<char>, ObjectAllocator<char>>;
+
 class Object {
 public:
-    std::string name;
+    ObjectName name;
 
     Object();
-    explicit Object(std::string objectName);
+    explicit Object(std::string_view objectName);
     Object(const Object& other);   // a copy is a new object with a new id
     Object& operator=(const Object&) = delete;
     virtual ~Object();
@@ -50,6 +54,10 @@ public:
 private:
     ObjectId id_;
 };
+
+// `base`, then `suffix`, then `number` when it is not negative ("Player1Columns" "_" 7 gives
+// "Player1Columns_7"), put together in object memory: builders name many objects alike.
+ObjectName JoinName(std::string_view base, std::string_view suffix, int number = -1);
 
 class ObjectRegistry {
 public:

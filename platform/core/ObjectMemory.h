@@ -22,7 +22,7 @@ namespace swell {
 
 class ObjectMemory {
 public:
-    static constexpr std::size_t kStep = 16, kMaxBlock = 2048, kChunkBytes = 256 * 1024;
+    static constexpr std::size_t kStep = 16, kMaxBlock = 8192, kChunkBytes = 256 * 1024;
 
     ObjectMemory();
     ~ObjectMemory();

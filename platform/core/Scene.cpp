@@ -46,9 +46,9 @@ Scene::~Scene() {
 
 // ---- objects ---------------------------------------------------------------------------
 
-GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
+GameObject& Scene::CreateObject(std::string_view name, GameObject* parent) {
     if (objects_.size() == objects_.capacity()) PackObjects();   // reuse holes before growing
-    auto obj = std::make_unique<GameObject>(*this, std::move(name), parent && parent->template_);
+    auto obj = std::make_unique<GameObject>(*this, name, parent && parent->template_);
     GameObject& ref = *obj;
     ref.sceneIndex_ = objects_.size();
     objects_.push_back(std::move(obj));
@@ -56,8 +56,8 @@ GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
     return ref;
 }
 
-GameObject& Scene::CreateTemplate(std::string name, GameObject* parent) {
-    GameObject& t = CreateObject(std::move(name), parent);
+GameObject& Scene::CreateTemplate(std::string_view name, GameObject* parent) {
+    GameObject& t = CreateObject(name, parent);
     t.template_ = true;
     return t;
 }

@@ -44,8 +44,8 @@ public:
     static Scene* Current() { return EngineContext::Current().scene; }
 
     // Objects
-    GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
-    GameObject& CreateTemplate(std::string name, GameObject* parent = nullptr);
+    GameObject& CreateObject(std::string_view name, GameObject* parent = nullptr);
+    GameObject& CreateTemplate(std::string_view name, GameObject* parent = nullptr);
     // Deep copy of `original` (components, children); Refs inside it point into the copy.
     // The copy is an active scene object unless made under a template parent.
     GameObject& Instantiate(const GameObject& original, GameObject* parent = nullptr);
@@ -62,8 +62,8 @@ public:
                 if (T* t = o->GetComponent<T>()) return t;
         return nullptr;
     }
-    template <class T>
-    void FindComponentsInScene(std::vector<T*>& out) const {
+    template <class T, class Alloc>
+    void FindComponentsInScene(std::vector<T*, Alloc>& out) const {
         for (auto& o : objects_)
             if (o && !o->template_ && o->activeInHierarchy_ && !o->destroyPending_) o->GetComponents(out);
     }

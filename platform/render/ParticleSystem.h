@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/ObjectMemory.h"
 #include "platform/math/Color.h"
 #include "platform/math/Gradient.h"
 #include "platform/math/Vector3.h"
@@ -48,7 +49,7 @@ public:
     void Clear();
     bool isPlaying() const { return playing_; }
     void SetEmission(bool on) { emissionEnabled = on; }
-    const std::vector<Particle>& particles() const { return particles_; }
+    const ObjectVector<Particle>& particles() const { return particles_; }
 
     // Room for maxParticles now: a builder calls it for a system that first plays mid-race
     // (its object shown late), so that takes no allocation. OnCreate does it otherwise.
@@ -59,7 +60,7 @@ public:
 
 private:
     void Emit(int count);
-    std::vector<Particle> particles_;
+    ObjectVector<Particle> particles_;   // object memory: a reload refills the last level's buffers
     bool playing_ = false;
     float emitCarry_ = 0, cycleTime_ = 0;
     uint32_t rng_ = 0x12345u;

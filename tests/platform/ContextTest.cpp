@@ -20,7 +20,7 @@ struct Runner : Behaviour<Runner> {
     std::vector<std::string>* log = nullptr;
     void OnUpdate() override { transform().localPosition.x += (Input::IsHeld() ? 60.0f : 25.0f) * Time::DeltaTime(); }
     void OnTriggerEnter(Collider& o) override {
-        log->push_back("enter " + o.gameObject().name + " at " + std::to_string(Time::Now()) + " fog " +
+        log->push_back("enter " + std::string(o.gameObject().name) + " at " + std::to_string(Time::Now()) + " fog " +
                        std::to_string(float(RenderSettings::fogStartDistance)));
         Destroy(o.gameObject());
     }
@@ -37,7 +37,7 @@ struct Spawner : Behaviour<Spawner> {
             GameObject& g = Instantiate(*gate);
             g.name = "gate" + std::to_string(++made);
             g.transform.localPosition = {runner->position().x + Random::Range(5.0f, 30.0f), 0, 0};
-            log->push_back("drop " + g.name + " at " + std::to_string(Time::Now()));
+            log->push_back("drop " + std::string(g.name) + " at " + std::to_string(Time::Now()));
         }
     }
 };

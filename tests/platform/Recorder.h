@@ -35,7 +35,7 @@ public:
     void OnUpdate() override { Add("update"); }
     void OnLateUpdate() override { Add("late"); }
     void OnFixedUpdate() override { Add("fixed"); }
-    void OnTriggerEnter(Collider& other) override { Add("enter:" + other.gameObject().name); }
+    void OnTriggerEnter(Collider& other) override { Add("enter:" + std::string(other.gameObject().name)); }
     void OnDestroy() override { Add("destroy"); }
 
 private:

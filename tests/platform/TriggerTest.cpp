@@ -80,8 +80,8 @@ constexpr float kTopSpeed = 250;
 struct LaneRacer : Behaviour<LaneRacer> {
     std::vector<std::string>* log = nullptr;
     void OnUpdate() override { transform().localPosition.x += kTopSpeed * Time::DeltaTime(); }
-    void OnTriggerEnter(Collider& o) override { log->push_back("enter " + o.gameObject().name); }
-    void OnTriggerExit(Collider& o) override { log->push_back("exit " + o.gameObject().name); }
+    void OnTriggerEnter(Collider& o) override { log->push_back("enter " + std::string(o.gameObject().name)); }
+    void OnTriggerExit(Collider& o) override { log->push_back("exit " + std::string(o.gameObject().name)); }
 };
 
 struct Volume { const char* name; Vector3 at; Vector3 box; float sphere; bool hit; };

@@ -46,7 +46,7 @@ std::vector<Widget> Widgets(Scene& scene, const GameObject* only) {
         const auto* text = o.GetComponent<Text>();
         const bool widget = o.GetComponent<Button>() || IsHudPiece(o) || (text && !text->text.empty() && !InsideButton(o));
         if (!widget) continue;
-        out.push_back({o.name, r->ScreenRect(), &o});
+        out.push_back({std::string(o.name), r->ScreenRect(), &o});
     }
     return out;
 }

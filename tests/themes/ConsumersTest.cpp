@@ -62,7 +62,7 @@ protected:
             changer.rightImgPattern.push_back(Color::Hex(rgb ^ 0xFFFFFF));
         }
         l.chooser = &scene.CreateObject("Chooser").AddComponent<MatEditorExtenshion_LevelPatternSelector>();
-        l.chooser->supportedPatternsIndexes = std::move(supported);
+        l.chooser->supportedPatternsIndexes.assign(supported.begin(), supported.end());
         l.chooser->forcePatternIndex = force;
         scene.EndBuild();
         return l;

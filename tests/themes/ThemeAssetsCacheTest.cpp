@@ -31,6 +31,30 @@ protected:
 
 std::string Registry(const ThemeAssets& a) { return a.registry ? MaterialInstallerDataToJson(*a.registry) : ""; }
 
+MaterialPtr firstMaterial(const ThemeAssets& a) {
+    for (auto& f : a.registry->allProps)
+        if (f)
+            for (auto& slot : f->_materialsScheme)
+                if (slot && !slot->_assignedMaterials.empty()) return slot->_assignedMaterials[0];
+    return nullptr;
+}
+
+// Which material each list element is, numbered by first appearance.
+std::string sharing(const ThemeAssets& a) {
+    std::vector<const Material*> seen;
+    std::ostringstream s;
+    for (auto& f : a.registry->allProps)
+        if (f)
+            for (auto& slot : f->_materialsScheme)
+                if (slot)
+                    for (auto& m : slot->_assignedMaterials) {
+                        auto at = std::find(seen.begin(), seen.end(), m.get());
+                        s << (at - seen.begin()) << ' ';
+                        if (at == seen.end()) seen.push_back(m.get());
+                    }
+    return s.str();
+}
+
 TEST_F(ThemeAssetsCacheTest, EachLoadGetsItsOwnCopyEqualToAFreshParse) {
     ThemeAssetsCache cache;
     ThemeAssets first = cache.Load(dir);
@@ -46,13 +70,6 @@ TEST_F(ThemeAssetsCacheTest, EachLoadGetsItsOwnCopyEqualToAFreshParse) {
     EXPECT_NE(first.turtlePaints[0], second.turtlePaints[0]);
 
     // A level tints a material of its load: the next load does not see it.
-    auto firstMaterial = [](const ThemeAssets& a) -> MaterialPtr {
-        for (auto& f : a.registry->allProps)
-            if (f)
-                for (auto& slot : f->_materialsScheme)
-                    if (slot && !slot->_assignedMaterials.empty()) return slot->_assignedMaterials[0];
-        return nullptr;
-    };
     MaterialPtr tinted = firstMaterial(second);
     ASSERT_TRUE(tinted);
     tinted->SetColor(Color(1, 0, 1));
@@ -63,21 +80,36 @@ TEST_F(ThemeAssetsCacheTest, EachLoadGetsItsOwnCopyEqualToAFreshParse) {
     EXPECT_EQ(firstMaterial(third)->color(), firstMaterial(fresh)->color());
 
     // What one parse shared (equal descriptions load as one material), a copy shares too.
-    auto sharing = [](const ThemeAssets& a) {
-        std::vector<const Material*> seen;
-        std::ostringstream s;
-        for (auto& f : a.registry->allProps)
+    EXPECT_EQ(sharing(third), sharing(fresh));
+}
+
+// The level of the last load is gone (nothing holds its themes): the next load refills the
+// same objects, and whatever that level changed in them is back to the files' values.
+TEST_F(ThemeAssetsCacheTest, AReloadAfterTheLevelIsGoneSeesNoneOfItsChanges) {
+    ThemeAssetsCache cache;
+    const ThemeAssets fresh = LoadThemeAssets(dir);
+    const MatEditor::MaterialInstallerData* registry = nullptr;
+    {
+        const ThemeAssets& level = cache.Load(dir);
+        registry = level.registry.get();
+        firstMaterial(level)->SetColor(Color(1, 0, 1));
+        firstMaterial(level)->name = "tinted by the level";
+        for (auto& f : level.registry->allProps)   // a list turned round, a pattern more
             if (f)
                 for (auto& slot : f->_materialsScheme)
-                    if (slot)
-                        for (auto& m : slot->_assignedMaterials) {
-                            auto at = std::find(seen.begin(), seen.end(), m.get());
-                            s << (at - seen.begin()) << ' ';
-                            if (at == seen.end()) seen.push_back(m.get());
-                        }
-        return s.str();
-    };
-    EXPECT_EQ(sharing(third), sharing(fresh));
+                    if (slot) std::reverse(slot->_assignedMaterials.begin(), slot->_assignedMaterials.end());
+        level.registry->listName.push_back({7, "Dusk"});
+        ASSERT_FALSE(level.turtlePaints.empty());
+        ASSERT_TRUE(level.turtlePaints[0]);
+        const_cast<TurtlePaint&>(*level.turtlePaints[0]).materials.clear();
+    }
+    const ThemeAssets& next = cache.Load(dir);
+    EXPECT_EQ(next.registry.get(), registry) << "the objects of the last load are reused";
+    EXPECT_EQ(Registry(next), Registry(fresh));
+    EXPECT_EQ(sharing(next), sharing(fresh));
+    EXPECT_EQ(firstMaterial(next)->color(), firstMaterial(fresh)->color());
+    EXPECT_EQ(firstMaterial(next)->name, firstMaterial(fresh)->name);
+    EXPECT_EQ(next.turtlePaints[0]->materials.size(), fresh.turtlePaints[0]->materials.size());
 }
 
 TEST_F(ThemeAssetsCacheTest, AThemeFileRewrittenBetweenLoadsShowsInTheNextOne) {
