@@ -162,7 +162,7 @@ TEST(Triggers, CoinsSwitchedOffAsTheyAreCollectedLeaveTheRestOfTheLaneWhole) {
         std::vector<std::string> met;
         void OnFixedUpdate() override { transform().localPosition.x += 30 * Time::DeltaTime(); }
         void OnTriggerEnter(Collider& o) override {
-            met.push_back(o.gameObject().name);
+            met.emplace_back(o.gameObject().name);
             o.gameObject().SetActive(false);
         }
     };
@@ -175,7 +175,7 @@ TEST(Triggers, CoinsSwitchedOffAsTheyAreCollectedLeaveTheRestOfTheLaneWhole) {
         GameObject& coin = rt.scene.CreateObject("coin " + std::to_string(i));
         coin.transform.localPosition = {5.0f + 4.0f * float(i), 0, 0};
         coin.AddComponent<SphereCollider>().radius = 0.5f;
-        expected.push_back(coin.name);
+        expected.emplace_back(coin.name);
     }
     GameObject& wall = rt.scene.CreateObject("wall");   // stays: the last one in the lane
     wall.transform.localPosition = {60, 0, 0};
