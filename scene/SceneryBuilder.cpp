@@ -112,7 +112,7 @@ Pool& AddPool(CourseContext& c, GameObject& strip, GameObject& tpl, bool randomR
 void BuildStrip(CourseContext& c, const SceneryLook& look, GameObject& endSand, const char* name, float z,
                 bool umbrellas) {
     GameObject& strip = c.scene.CreateObject(name);
-    std::vector<Ref<Pool>> pools;
+    ObjectVector<Ref<Pool>> pools;
     pools.emplace_back(AddPool(c, strip, BuildPalm(c, look, z), true));
     pools.emplace_back(AddPool(c, strip, BuildTurtle(c, look, z), true));
     if (umbrellas) {
