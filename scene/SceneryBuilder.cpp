@@ -64,10 +64,10 @@ struct PropBuilder {
         return AddVisual(c.scene, &root, {.name = name, .mesh = mesh, .material = m, .position = Divide(at, scale),
                                           .scale = Divide(size, scale), .eulerDegrees = euler, .asTemplate = true});
     }
-    void Renderer(const std::shared_ptr<Mesh>& mesh, std::vector<MaterialPtr> slots) {
+    void Renderer(const std::shared_ptr<Mesh>& mesh, std::initializer_list<MaterialPtr> slots) {
         auto& r = root.AddComponent<MeshRenderer>();
         r.mesh = mesh;
-        r.SetSharedMaterials(std::move(slots));
+        r.SetSharedMaterials(slots);
     }
 };
 

@@ -80,6 +80,34 @@ TEST(ObjectMemory, ABlockGoesBackToItsOwnPoolWhicheverContextIsCurrent) {
     ObjectMemory::Free(late);
 }
 
+TEST(ObjectMemory, ABigBlockGivenBackIsTakenAgainByTheNextRequestOfItsSize) {
+    EngineContext context;
+    ContextScope scope(context);
+    ObjectMemory& memory = *context.memory;
+    struct Case { size_t first, again; bool reused; };
+    const Case cases[] = {
+        {20000, 20000, true},    // the same list next level
+        {20000, 30000, true},    // within the same power of two
+        {20000, 40000, false},   // the next size up: a block of its own
+    };
+    for (const Case& c : cases) {
+        void* p = ObjectMemory::Allocate(c.first);
+        static_cast<char*>(p)[c.first - 1] = 1;
+        const size_t taken = memory.BigBlockCount();
+        ObjectMemory::Free(p);
+        void* q = ObjectMemory::Allocate(c.again);
+        static_cast<char*>(q)[c.again - 1] = 1;
+        EXPECT_EQ(q == p, c.reused) << c.first << " then " << c.again;
+        EXPECT_EQ(memory.BigBlockCount(), taken + (c.reused ? 0 : 1)) << c.first << " then " << c.again;
+        ObjectMemory::Free(q);
+    }
+    // Beyond the biggest class: the system heap, not counted.
+    const size_t before = memory.BigBlockCount();
+    ObjectMemory::Free(ObjectMemory::Allocate(ObjectMemory::kMaxBigBlock + 1));
+    EXPECT_EQ(memory.BigBlockCount(), before);
+    EXPECT_EQ(memory.LiveBlocks(), 0u);
+}
+
 // A callable that counts its live copies, `Pad` bytes big.
 template <size_t Pad>
 struct Counted {
