@@ -17,12 +17,9 @@ void DynamicObjectGenerator::OnCreate() {
         endSandCopy_ = copy;
     }
     Generate();
-    Ref<DynamicObjectGenerator> self(this);
-    CallRepeating(
-        [self] {
-            if (DynamicObjectGenerator* g = self.Get()) g->Generate();
-        },
-        kPeriodSeconds, kPeriodSeconds);
+    // The scene drops the call once this generator is gone; `this` alone also keeps the
+    // callback in place, with no block of its own.
+    CallRepeating([this] { Generate(); }, kPeriodSeconds, kPeriodSeconds);
 }
 
 GameObject* DynamicObjectGenerator::ClosingPiece() const { return endSandPlaced_ ? endSandCopy_.Get() : nullptr; }

@@ -36,7 +36,7 @@ public:
     float minRandomZ = 0;
     float maxRandomZ = 0;             // 0: no shift across the course
     float yOffset = 0;
-    std::vector<Ref<Pool>> Template;  // one drawn at random per object
+    ObjectVector<Ref<Pool>> Template;  // one drawn at random per object
     Ref<GameObject> endSand;          // the closing piece; may be absent
     float voidRadius = 10;            // for the pool's nearness test (a squared distance)
     float currentX = 0;               // runtime: x of the next object

@@ -15,7 +15,7 @@ Color Toward(Color current, Color target, float f) {
             current.b + (target.b - current.b) * f, current.a + (target.a - current.a) * f};
 }
 
-Renderer* FirstEnemyWave(const std::vector<Ref<Renderer>>& list) {
+Renderer* FirstEnemyWave(const ObjectVector<Ref<Renderer>>& list) {
     return list.empty() ? nullptr : list.front().Get();
 }
 
@@ -32,7 +32,7 @@ void EnemyMaterialColorChanger::ChangeMaterial() {
     Renderer* first = FirstEnemyWave(enemyWave);
     MaterialPtr source = first ? first->sharedMaterial() : nullptr;
     if (source) {
-        MaterialPtr copy = std::make_shared<Material>(*source);
+        MaterialPtr copy = CopyMaterial(source);
         for (const Ref<Renderer>& r : enemyWave)
             if (Renderer* renderer = r.Get()) renderer->SetSharedMaterial(copy);
         StartRoutine(StartLerpMaterialColor());

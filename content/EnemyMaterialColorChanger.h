@@ -26,9 +26,9 @@ public:
     // Authoring.
     float lerpSpeed = 1;                    // progress per second of both fades
     Ref<Transform> enemyRoot;               // moved to height 0
-    std::vector<Ref<Renderer>> enemyWave;   // the first one's material is copied
+    ObjectVector<Ref<Renderer>> enemyWave;   // the first one's material is copied
     Ref<Renderer> playerWaveExp;            // gives the target colours
-    std::vector<Ref<Renderer>> sideWaves;   // hidden by the change
+    ObjectVector<Ref<Renderer>> sideWaves;   // hidden by the change
     bool issTriggered = false;              // runtime
 
     void ChangeMaterial();

@@ -21,12 +21,12 @@ void Pool::OnCreate() {
     // sight) through the first frame, so that their first-frame calls (props that paint
     // themselves then, for one) run now and not when a copy is first handed out in play.
     for (int i = 0; i < prewarmCount; ++i) _cashedObjects.emplace_back(CloneTemplate());
-    Ref<Pool> self(this);
+    // The scene drops the call once this pool is gone; `this` alone also keeps the callback
+    // in place, with no block of its own.
     CallLater(
-        [self] {
-            if (Pool* pool = self.Get())
-                for (const Ref<GameObject>& r : pool->_cashedObjects)
-                    if (GameObject* o = r.Get()) o->SetActive(false);
+        [this] {
+            for (const Ref<GameObject>& r : _cashedObjects)
+                if (GameObject* o = r.Get()) o->SetActive(false);
         },
         0);
 }

@@ -49,7 +49,7 @@ public:
 private:
     GameObject& CloneTemplate();
 
-    std::vector<Ref<GameObject>> _cashedObjects;   // waiting copies, oldest first
+    ObjectVector<Ref<GameObject>> _cashedObjects;   // waiting copies, oldest first
     Ref<Transform> _parent;
 };
 

@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(names == ReferenceSplit(entry), "split differs from the reference");
 
     telemetry->eventNames = {"other", "fuzzed"};
-    telemetry->eventParameters = {"a b", entry};
+    telemetry->eventParameters = {"a b", ObjectName(entry)};
     std::vector<EventValue> values;
     for (size_t i = 0; i < names.size(); ++i) values.emplace_back(int(i));
     sdk->events.clear();

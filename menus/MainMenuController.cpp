@@ -19,13 +19,13 @@ void SetText(const Ref<Text>& text, const std::string& value) {
     if (text) text->text = value;
 }
 
-void SetActive(const std::vector<Ref<GameObject>>& looks, size_t i, bool on) {
+void SetActive(const ObjectVector<Ref<GameObject>>& looks, size_t i, bool on) {
     if (i < looks.size())
         if (GameObject* look = looks[i].Get()) look->SetActive(on);
 }
 
 // Shows exactly one look: 0 the coin look, 1 the advertisement look.
-void ShowLook(const std::vector<Ref<GameObject>>& looks, size_t shown) {
+void ShowLook(const ObjectVector<Ref<GameObject>>& looks, size_t shown) {
     SetActive(looks, 1 - shown, false);
     SetActive(looks, shown, true);
 }
@@ -53,8 +53,8 @@ void Report(const char* name) {
 }
 
 // The look and mode rule shared by both buttons.
-void ChooseLook(int price, bool& adsMode, const std::vector<Ref<GameObject>>& looks,
-                const std::vector<SpriteId>& sprites, const Ref<Image>& icon) {
+void ChooseLook(int price, bool& adsMode, const ObjectVector<Ref<GameObject>>& looks,
+                const ObjectVector<SpriteId>& sprites, const Ref<Image>& icon) {
     if (MainMenuController::watchRewarded) {
         ShowLook(looks, 0);
         if (Image* img = icon.Get(); img && !sprites.empty()) img->sprite = sprites[0];

@@ -38,12 +38,12 @@ public:
     Ref<Text> SpeedUpLevel;                // "Lv." + (SpeedLevel + 1)
     Ref<Text> JumpUpCost;
     Ref<Text> JumpUpLevel;
-    std::vector<SpriteId> spriteSpeed;     // element 0 goes on imgSpeed after an ad-paid upgrade
-    std::vector<SpriteId> spriteJump;
+    ObjectVector<SpriteId> spriteSpeed;     // element 0 goes on imgSpeed after an ad-paid upgrade
+    ObjectVector<SpriteId> spriteJump;
     Ref<Image> imgSpeed;                   // the Speed button's icon
     Ref<Image> imgJump;
-    std::vector<Ref<GameObject>> upgradeSpeed;   // [0] coin look, [1] advertisement look
-    std::vector<Ref<GameObject>> upgradeJump;
+    ObjectVector<Ref<GameObject>> upgradeSpeed;   // [0] coin look, [1] advertisement look
+    ObjectVector<Ref<GameObject>> upgradeJump;
 
     // --- state of the running game, across its levels (platform/core/ContextValue.h) ---
     struct PerGame {

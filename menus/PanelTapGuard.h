@@ -16,7 +16,7 @@ class Button;
 
 class PanelTapGuard final : public Behaviour<PanelTapGuard> {
 public:
-    std::vector<Ref<Button>> buttons;
+    ObjectVector<Ref<Button>> buttons;
     float armSeconds = 0.5f;
 
     bool armed() const { return armed_; }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <exception>
+#include <optional>
 
 #include "platform/device/AndroidBridge.h"
 #include "platform/device/Screen.h"
@@ -13,7 +14,19 @@ namespace {
 constexpr int kTargetHeight = 1280;
 constexpr int kFirstUnscaledApiLevel = 28;
 
-int ReadBuildVersion() { return AndroidJavaClass("android.os.Build$VERSION").GetStatic<int>("SDK_INT"); }
+// The device's API level through the Android bridge, asked once per process (the answer cannot
+// change while the game runs, and a failed lookup costs an exception per level); none without
+// the bridge.
+std::optional<int> BuildVersion() {
+    static const std::optional<int> level = []() -> std::optional<int> {
+        try {
+            return AndroidJavaClass("android.os.Build$VERSION").GetStatic<int>("SDK_INT");
+        } catch (const AndroidJavaException&) {
+            return std::nullopt;
+        }
+    }();
+    return level;
+}
 
 }  // namespace
 
@@ -29,13 +42,17 @@ void ScreenResolution::ScaledResolution(int w, int h, int targetHeight, int& out
 
 void ScreenResolution::OnStart() {
     if (isSetted) return;
-    int apiLevel = 0;
-    try {
-        apiLevel = readApiLevel ? readApiLevel() : ReadBuildVersion();
-    } catch (...) {
-        return;   // no Android bridge here: leave the resolution alone
+    std::optional<int> apiLevel;
+    if (readApiLevel) {
+        try {
+            apiLevel = readApiLevel();
+        } catch (...) {
+        }
+    } else {
+        apiLevel = BuildVersion();
     }
-    if (apiLevel >= kFirstUnscaledApiLevel) return;
+    if (!apiLevel) return;   // no Android bridge here: leave the resolution alone
+    if (*apiLevel >= kFirstUnscaledApiLevel) return;
     // The current rendering size: the display's until a resolution was set.
     const int w = Screen::RenderWidth() > 0 ? Screen::RenderWidth() : Screen::Width();
     const int h = Screen::RenderHeight() > 0 ? Screen::RenderHeight() : Screen::Height();

@@ -2,7 +2,7 @@
 // the display's aspect ratio with the width rounded up: 1080 x 2340 becomes 591 x 1280.
 // Done once per run, on the first frame of the first ScreenResolution that succeeds; when
 // the API level cannot be read (as on every desktop), nothing changes and the next one tries
-// again.
+// again (the device's own bridge is asked once per process: its answer stays the same).
 #pragma once
 #include <functional>
 

@@ -1,11 +1,13 @@
 #include "menus/UpgradeGain.h"
 
+#include <cstdio>
+
 #include "platform/ui/Text.h"
 #include "race/GameStats.h"
 
 namespace swell {
 
-std::string UpgradeGainText(UpgradeKind kind, int boughtLevel, float riseRate) {
+ObjectString UpgradeGainText(UpgradeKind kind, int boughtLevel, float riseRate) {
     const int level = boughtLevel < 0 ? 0 : boughtLevel;
     // A racer rides at its bought level, and at 1 when it bought none.
     const int64_t now = level < 1 ? 1 : level;
@@ -13,8 +15,10 @@ std::string UpgradeGainText(UpgradeKind kind, int boughtLevel, float riseRate) {
     auto value = [&](int64_t bonus) {
         return kind == UpgradeKind::Speed ? 100 + 30 * bonus : int64_t(riseRate + 0.5f) + 5 * bonus;
     };
-    return std::string(kind == UpgradeKind::Speed ? "Faster run down" : "Faster rise") + "\nnext " +
-           std::to_string(value(now)) + " > " + std::to_string(value(next));
+    char line[96];
+    std::snprintf(line, sizeof line, "%s\nnext %lld > %lld", kind == UpgradeKind::Speed ? "Faster run down" : "Faster rise",
+                  static_cast<long long>(value(now)), static_cast<long long>(value(next)));
+    return ObjectString(line);
 }
 
 void UpgradeGainLabel::OnUpdate() {

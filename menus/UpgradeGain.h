@@ -15,7 +15,8 @@ class Text;
 enum class UpgradeKind { Speed, Jump };
 
 // "Faster run down\nnext 130 > 160" for a bought level; `riseRate` is the physics' base rate.
-std::string UpgradeGainText(UpgradeKind kind, int boughtLevel, float riseRate);
+// Put together in object memory, like the label that shows it.
+ObjectString UpgradeGainText(UpgradeKind kind, int boughtLevel, float riseRate);
 
 // Keeps a shop button's gain line up to date with the bought level (rewritten only on change).
 class UpgradeGainLabel final : public Behaviour<UpgradeGainLabel> {

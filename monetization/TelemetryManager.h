@@ -29,8 +29,9 @@ public:
 
     bool debug = false;                       // also log every reported event
     int eventsCount = 0;                      // authoring only; not read at run time
-    std::vector<std::string> eventNames;      // the known events
-    std::vector<std::string> eventParameters; // entry i: parameter names of eventNames[i], space separated
+    // In object memory: the copy a reloaded scene brings reuses the last level's blocks.
+    ObjectVector<ObjectName> eventNames;      // the known events
+    ObjectVector<ObjectName> eventParameters; // entry i: parameter names of eventNames[i], space separated
 
     void SendEvent(std::string_view name, const std::vector<EventValue>& parameters);
     void SendEvent(std::string_view name, bool force, const std::vector<EventValue>& parameters) {

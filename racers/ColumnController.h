@@ -26,7 +26,8 @@ public:
     int Z = 0;                               // authoring: lane; only lane 0 places content
     Ref<Column> CentralColumn;               // authoring: the column under the racer
     std::shared_ptr<const LevelGenerationConfig> LevelGeneration;   // authoring: `CoinsHeihgt`
-    std::shared_ptr<swell::MaxColumnFinder> MaxColumnFinder = std::make_shared<swell::MaxColumnFinder>();
+    std::shared_ptr<swell::MaxColumnFinder> MaxColumnFinder =
+        std::allocate_shared<swell::MaxColumnFinder>(ObjectAllocator<swell::MaxColumnFinder>());
 
     void UpColumn(float height);
 

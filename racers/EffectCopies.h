@@ -32,7 +32,7 @@ private:
     GameObject& Clone(const GameObject& tpl, Vector3 at, Quaternion rot, bool& kept);
 
     size_t capacity_;
-    std::vector<Ref<ParticleSystem>> copies_;
+    ObjectVector<Ref<ParticleSystem>> copies_;
 };
 
 }  // namespace swell

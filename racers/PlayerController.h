@@ -56,9 +56,9 @@ public:
     int nonVisualBonusSpeed = 0;  // part of the Speed level that no longer acts
     int nonVisualBonusJump = 0;   // part of the Jump level that no longer acts
 
-    Subscription AddOnWaveRunDownHandler(std::function<void()> cb) { return OnWaveRunDownHandler.Add(std::move(cb)); }
+    Subscription AddOnWaveRunDownHandler(Event<>::Callback cb) { return OnWaveRunDownHandler.Add(std::move(cb)); }
     void RemoveOnWaveRunDownHandler(Subscription s) { OnWaveRunDownHandler.Remove(s); }
-    Subscription AddOnWaveRunUpHandler(std::function<void()> cb) { return OnWaveRunUpHandler.Add(std::move(cb)); }
+    Subscription AddOnWaveRunUpHandler(Event<>::Callback cb) { return OnWaveRunUpHandler.Add(std::move(cb)); }
     void RemoveOnWaveRunUpHandler(Subscription s) { OnWaveRunUpHandler.Remove(s); }
 
     // When a racer's crown comes up (it took the lead).

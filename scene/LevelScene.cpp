@@ -111,8 +111,8 @@ private:
         telemetry_ = &telemetry;
         const TelemetryRegistryDef& registry = *a_.telemetry;
         telemetry.debug = registry.debug;
-        telemetry.eventNames = registry.eventNames;
-        telemetry.eventParameters = registry.eventParameters;
+        telemetry.eventNames.assign(registry.eventNames.begin(), registry.eventNames.end());
+        telemetry.eventParameters.assign(registry.eventParameters.begin(), registry.eventParameters.end());
         telemetry.eventsCount = int(registry.eventNames.size());
     }
 
@@ -278,7 +278,7 @@ private:
         wave.firstColumnX = -float(cfg_.stripColumns / 2) * cfg_.columnSpacing;
         wave.depth = 9;
         wave.baseY = -6;
-        wave.SetHeights(std::vector<float>(size_t(cfg_.stripColumns), 0.0f));
+        wave.SetHeights(ObjectVector<float>(size_t(cfg_.stripColumns), 0.0f));
         wave.SetSharedMaterial(human ? mat_.playerWave : mat_.rivalWave);
         themes_.themed.push_back(strip.root.Get());
         auto& look = strip.root->AddComponent<WaveLook>();   // after the WaveSurface: sees this frame's heights

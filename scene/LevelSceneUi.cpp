@@ -72,7 +72,7 @@ Button& AddRaisedButton(Scene& scene, GameObject& parent, const std::string& nam
                         const std::string& caption, Color face, Color shade, float fontSize) {
     UiRect under = rect;
     under.position.y += 10;
-    AddUiImage(scene, parent, name + "Shade", under, shade);
+    AddUiImage(scene, parent, JoinName(name, "Shade"), under, shade);
     return AddUiButton(scene, parent, name, rect, caption, face, fontSize);
 }
 

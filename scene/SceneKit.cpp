@@ -23,7 +23,7 @@ GameObject& AddVisual(Scene& scene, GameObject* parent, const VisualDef& def) {
     return go;
 }
 
-GameObject& AddUiNode(Scene& scene, GameObject& parent, const std::string& name, const UiRect& rect,
+GameObject& AddUiNode(Scene& scene, GameObject& parent, std::string_view name, const UiRect& rect,
                       bool raycastTarget) {
     GameObject& go = scene.CreateObject(name, &parent);
     auto& rt = go.AddComponent<RectTransform>();
@@ -36,7 +36,7 @@ GameObject& AddUiNode(Scene& scene, GameObject& parent, const std::string& name,
     return go;
 }
 
-Image& AddUiImage(Scene& scene, GameObject& parent, const std::string& name, const UiRect& rect, Color color,
+Image& AddUiImage(Scene& scene, GameObject& parent, std::string_view name, const UiRect& rect, Color color,
                   SpriteId sprite) {
     GameObject& go = AddUiNode(scene, parent, name, rect);
     auto& img = go.AddComponent<Image>();
@@ -45,8 +45,8 @@ Image& AddUiImage(Scene& scene, GameObject& parent, const std::string& name, con
     return img;
 }
 
-Text& AddUiText(Scene& scene, GameObject& parent, const std::string& name, const UiRect& rect,
-                const std::string& text, float fontSize, Color color, TextAlign align) {
+Text& AddUiText(Scene& scene, GameObject& parent, std::string_view name, const UiRect& rect,
+                std::string_view text, float fontSize, Color color, TextAlign align) {
     GameObject& go = AddUiNode(scene, parent, name, rect);
     auto& t = go.AddComponent<Text>();
     t.text = text;
@@ -56,8 +56,8 @@ Text& AddUiText(Scene& scene, GameObject& parent, const std::string& name, const
     return t;
 }
 
-Button& AddUiButton(Scene& scene, GameObject& parent, const std::string& name, const UiRect& rect,
-                    const std::string& caption, Color color, float fontSize) {
+Button& AddUiButton(Scene& scene, GameObject& parent, std::string_view name, const UiRect& rect,
+                    std::string_view caption, Color color, float fontSize) {
     GameObject& go = AddUiNode(scene, parent, name, rect, true);
     auto& img = go.AddComponent<Image>();
     img.color = color;

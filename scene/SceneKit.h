@@ -3,6 +3,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/core/Scene.h"
 #include "platform/math/Color.h"
@@ -53,15 +54,15 @@ inline UiRect At(float ax, float ay, float x, float y, float w, float h) {
     return {{ax, ay}, {ax, ay}, {0.5f, 0.5f}, {x, y}, {w, h}};
 }
 
-GameObject& AddUiNode(Scene& scene, GameObject& parent, const std::string& name, const UiRect& rect,
+GameObject& AddUiNode(Scene& scene, GameObject& parent, std::string_view name, const UiRect& rect,
                       bool raycastTarget = false);
-Image& AddUiImage(Scene& scene, GameObject& parent, const std::string& name, const UiRect& rect, Color color,
+Image& AddUiImage(Scene& scene, GameObject& parent, std::string_view name, const UiRect& rect, Color color,
                   SpriteId sprite = UiArt::Rounded);
-Text& AddUiText(Scene& scene, GameObject& parent, const std::string& name, const UiRect& rect,
-                const std::string& text, float fontSize, Color color = Color::White(),
+Text& AddUiText(Scene& scene, GameObject& parent, std::string_view name, const UiRect& rect,
+                std::string_view text, float fontSize, Color color = Color::White(),
                 TextAlign align = TextAlign::Center);
 // A rounded button with a caption; subscribe to its onClick.
-Button& AddUiButton(Scene& scene, GameObject& parent, const std::string& name, const UiRect& rect,
-                    const std::string& caption, Color color, float fontSize = 44);
+Button& AddUiButton(Scene& scene, GameObject& parent, std::string_view name, const UiRect& rect,
+                    std::string_view caption, Color color, float fontSize = 44);
 
 }  // namespace swell

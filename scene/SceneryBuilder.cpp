@@ -64,10 +64,10 @@ struct PropBuilder {
         return AddVisual(c.scene, &root, {.name = name, .mesh = mesh, .material = m, .position = Divide(at, scale),
                                           .scale = Divide(size, scale), .eulerDegrees = euler, .asTemplate = true});
     }
-    void Renderer(const std::shared_ptr<Mesh>& mesh, std::vector<MaterialPtr> slots) {
+    void Renderer(const std::shared_ptr<Mesh>& mesh, std::initializer_list<MaterialPtr> slots) {
         auto& r = root.AddComponent<MeshRenderer>();
         r.mesh = mesh;
-        r.SetSharedMaterials(std::move(slots));
+        r.SetSharedMaterials(slots);
     }
 };
 
@@ -112,7 +112,7 @@ Pool& AddPool(CourseContext& c, GameObject& strip, GameObject& tpl, bool randomR
 void BuildStrip(CourseContext& c, const SceneryLook& look, GameObject& endSand, const char* name, float z,
                 bool umbrellas) {
     GameObject& strip = c.scene.CreateObject(name);
-    std::vector<Ref<Pool>> pools;
+    ObjectVector<Ref<Pool>> pools;
     pools.emplace_back(AddPool(c, strip, BuildPalm(c, look, z), true));
     pools.emplace_back(AddPool(c, strip, BuildTurtle(c, look, z), true));
     if (umbrellas) {

@@ -33,7 +33,7 @@ void RigModel(CourseContext& c, RacerRig& r) {
     GameObject& pivot = c.scene.CreateObject("Pivot", &model);
     pivot.transform.localPosition = {0, kPivotHeight, 0};
     // Every part the builder gave the model moves under the pivot, keeping its pose.
-    std::vector<Transform*> parts;
+    ObjectVector<Transform*> parts;   // object memory: a reload rigs in the last level's blocks
     for (Transform* t : model.transform.children())
         if (t != &pivot.transform) parts.push_back(t);
     for (Transform* t : parts) t->SetParent(&pivot.transform, true);

@@ -41,9 +41,9 @@ public:
 private:
     void Shape();
 
-    std::vector<float> drawn_;
-    std::vector<float> scratch_;
-    std::vector<float> last_;   // drawn heights, then the heights and raises they came from
+    ObjectVector<float> drawn_;   // object memory, like the lists below: a reload reuses the last level's
+    ObjectVector<float> scratch_;
+    ObjectVector<float> last_;   // drawn heights, then the heights and raises they came from
     std::array<float, 5> lastSettings_{};
     bool shaped_ = false;
 };

@@ -4,9 +4,9 @@
 // Copying an event gives an empty one: subscriptions belong to the running instance.
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <vector>
 
+#include "platform/core/ObjectFunction.h"
 #include "platform/core/ObjectMemory.h"
 
 namespace swell {
@@ -16,7 +16,7 @@ using Subscription = uint64_t;   // zero means none
 template <class... Args>
 class Event {
 public:
-    using Callback = std::function<void(Args...)>;
+    using Callback = ObjectFunction<void(Args...)>;   // a Ref-holding handler lives in object memory
 
     Event() = default;
     Event(const Event&) {}

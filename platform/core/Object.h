@@ -27,8 +27,10 @@ struct ObjectId {
     constexpr bool operator<(const ObjectId& o) const { return Value() < o.Value(); }
 };
 
-// A name in object memory: a reloaded level names its objects in the last level's blocks.
-using ObjectName = std::basic_string<char, std::char_traits<char>, ObjectAllocator<char>>;
+// A string in object memory: a reloaded level names its objects and writes its labels in the
+// last level's blocks.
+using ObjectString = std::basic_string<char, std::char_traits<char>, ObjectAllocator<char>>;
+using ObjectName = ObjectString;
 
 class Object {
 public:

@@ -18,6 +18,12 @@ namespace swell {
 ObjectMemory::ObjectMemory() { chunks_.reserve(64); }
 
 ObjectMemory::~ObjectMemory() {
+    for (std::size_t k = kClasses; k < kClasses + kBigClasses; ++k)   // no block is out: all are free
+        while (FreeBlock* b = free_[k]) {
+            free_[k] = b->next;
+            SWELL_UNPOISON(b, sizeof(Header) + BlockBytes(k));
+            ::operator delete(b);
+        }
     for (char* c : chunks_) {
         SWELL_UNPOISON(c, kChunkBytes);
         ::operator delete(c);
@@ -30,8 +36,10 @@ void ObjectMemory::Release() {
 }
 
 void* ObjectMemory::Allocate(std::size_t bytes) {
-    const std::size_t sizeClass = (bytes + kStep - 1) / kStep;
-    if (sizeClass < kClasses)
+    std::size_t sizeClass = (bytes + kStep - 1) / kStep;
+    if (sizeClass >= kClasses && bytes <= kMaxBigBlock)
+        for (sizeClass = kClasses; BlockBytes(sizeClass) < bytes;) ++sizeClass;
+    if (sizeClass < kClasses + kBigClasses)
         if (ObjectMemory* pool = EngineContext::Current().memory) return pool->Take(sizeClass);
     void* raw = ::operator new(sizeof(Header) + bytes);
     Header* h = static_cast<Header*>(raw);
@@ -52,6 +60,9 @@ void* ObjectMemory::Take(std::size_t sizeClass) {
     if (FreeBlock* b = free_[sizeClass]) {
         free_[sizeClass] = b->next;
         block = b;
+    } else if (sizeClass >= kClasses) {
+        block = ::operator new(sizeof(Header) + BlockBytes(sizeClass));
+        ++bigBlocks_;
     } else {
         const std::size_t bytes = sizeof(Header) + sizeClass * kStep;
         if (std::size_t(end_ - next_) < bytes) {
@@ -67,13 +78,13 @@ void* ObjectMemory::Take(std::size_t sizeClass) {
     h->pool = this;
     h->sizeClass = uint32_t(sizeClass);
     ++live_;
-    SWELL_UNPOISON(h + 1, sizeClass * kStep);
+    SWELL_UNPOISON(h + 1, BlockBytes(sizeClass));
     return h + 1;
 }
 
 void ObjectMemory::Give(Header* h) noexcept {
     const std::size_t sizeClass = h->sizeClass;
-    SWELL_POISON(h + 1, sizeClass * kStep);
+    SWELL_POISON(h + 1, BlockBytes(sizeClass));
     FreeBlock* b = reinterpret_cast<FreeBlock*>(h);
     b->next = free_[sizeClass];
     free_[sizeClass] = b;

@@ -23,8 +23,8 @@ Scene::Scene() : previous_(EngineContext::Current().scene) {
     for (auto& bits : runBits_) bits.reserve(4096 / 64);
     for (auto& words : runWords_) words.reserve(1);
     routines_.reserve(64);
-    startQueue_.reserve(256);
-    startBatch_.reserve(256);
+    startQueue_.reserve(4096);   // both: they swap, and a level load queues a start per component
+    startBatch_.reserve(4096);
     pendingDestroy_.reserve(256);
     delayedDestroy_.reserve(64);
     pendingComponentDestroy_.reserve(16);

@@ -14,10 +14,12 @@ TriggerWorld::TriggerWorld(Scene& scene) : previous_(EngineContext::Current().tr
     colliders_.reserve(1024);
     proxies_.reserve(1024);
     unsettled_.reserve(1025);
-    meetings_.reserve(256);
-    current_pairs_.reserve(256);
-    last_pairs_.reserve(256);
-    calls_.reserve(256);
+    // A level's first step meets its pools' prewarmed copies stacked at their templates' place
+    // (some 6,000 pairs): room for that from the start, so no level load grows these.
+    meetings_.reserve(8192);
+    current_pairs_.reserve(8192);
+    last_pairs_.reserve(8192);
+    calls_.reserve(8192);
     refused_.reserve(16);
 }
 

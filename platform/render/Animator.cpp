@@ -26,7 +26,7 @@ Transform* FindPath(Transform& from, std::string_view path) {
 
 void Animator::SetInteger(std::string_view name, int value) {
     auto it = ints_.find(name);
-    if (it == ints_.end()) ints_.emplace(std::string(name), value); else it->second = value;
+    if (it == ints_.end()) ints_.emplace(ObjectName(name), value); else it->second = value;
 }
 int Animator::GetInteger(std::string_view name) const {
     auto it = ints_.find(name);
@@ -34,7 +34,7 @@ int Animator::GetInteger(std::string_view name) const {
 }
 void Animator::SetTrigger(std::string_view name) {
     auto it = triggers_.find(name);
-    if (it == triggers_.end()) triggers_.emplace(std::string(name), true); else it->second = true;
+    if (it == triggers_.end()) triggers_.emplace(ObjectName(name), true); else it->second = true;
 }
 void Animator::ResetTrigger(std::string_view name) {
     auto it = triggers_.find(name);
@@ -49,9 +49,9 @@ void Animator::OnCreate() {
     if (!controller) return;
     for (const AnimatorParameter& p : controller->parameters) {
         if (p.isTrigger) {
-            if (triggers_.find(p.name) == triggers_.end()) triggers_.emplace(p.name, false);
-        } else if (ints_.find(p.name) == ints_.end()) {
-            ints_.emplace(p.name, p.defaultValue);
+            if (triggers_.find(std::string_view(p.name)) == triggers_.end()) triggers_.emplace(ObjectName(p.name), false);
+        } else if (ints_.find(std::string_view(p.name)) == ints_.end()) {
+            ints_.emplace(ObjectName(p.name), p.defaultValue);
         }
     }
     Bind();

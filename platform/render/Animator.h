@@ -130,12 +130,15 @@ private:
     bool Holds(const AnimatorTransition& t) const;
     size_t IndexOf(const AnimatorState& s) const { return size_t(&s - controller->states.data()); }
 
-    std::map<std::string, int, std::less<>> ints_;
-    std::map<std::string, bool, std::less<>> triggers_;
+    // Parameters and bindings live in object memory: a reloaded level's animators take the
+    // blocks the last level's gave back.
+    template <class V> using ByName = std::map<ObjectName, V, std::less<>, ObjectAllocator<std::pair<const ObjectName, V>>>;
+    ByName<int> ints_;
+    ByName<bool> triggers_;
     std::string state_;
     float stateTime_ = 0;
     std::shared_ptr<const AnimatorController> bound_;   // the controller `bindings_` were made for
-    std::vector<std::vector<Binding>> bindings_;        // per state, per track
+    ObjectVector<ObjectVector<Binding>> bindings_;      // per state, per track
 };
 
 }  // namespace swell

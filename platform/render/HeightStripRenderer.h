@@ -28,7 +28,7 @@ public:
     uint32_t version() const { return version_; }
 
 private:
-    std::vector<float> heights_;
+    ObjectVector<float> heights_;   // object memory: a reloaded level's strips reuse the last level's
     uint32_t version_ = 0;
 };
 

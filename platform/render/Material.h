@@ -1,6 +1,7 @@
 // A material: a shader kind and colour properties by name ("_Color" main, "_SColor" shadow).
-// Materials are shared by pointer; copying one makes an independent material. The colour list
-// lives in object memory, so a level's copies reuse what the previous level gave back.
+// Materials are shared by pointer; copying one makes an independent material. Materials made
+// or copied here and their colour lists live in object memory, so a level's materials reuse
+// what the previous level gave back.
 #pragma once
 #include <memory>
 #include <string>
@@ -57,8 +58,9 @@ inline MaterialPtr CopyMaterial(const MaterialPtr& m) {
     return m ? std::allocate_shared<Material>(ObjectAllocator<Material>(), *m) : nullptr;
 }
 
+// A new material with its control block in object memory.
 inline MaterialPtr MakeMaterial(std::string name, Color main, Color shadow) {
-    return std::make_shared<Material>(std::move(name), main, shadow);
+    return std::allocate_shared<Material>(ObjectAllocator<Material>(), std::move(name), main, shadow);
 }
 
 }  // namespace swell

@@ -11,7 +11,7 @@ enum class TextAlign { Left, Center, Right };
 
 class Text final : public Behaviour<Text> {
 public:
-    std::string text;
+    ObjectString text;   // object memory: a reloaded level's labels reuse the last level's blocks
     float fontSize = 40;   // reference pixels
     Color color = Color::White();
     TextAlign align = TextAlign::Center;

@@ -113,7 +113,7 @@ TEST(FrameRateCounter, ShowsTheTruncatedRateOverTheLastTwoFrames) {
     EXPECT_EQ(label->text, "27");
     Time::SetTimeScale(0);   // a paused clock: two frames without time leave the label alone
     loop.Step();
-    const std::string paused = label->text;
+    const ObjectString paused = label->text;
     loop.Step();
     EXPECT_EQ(label->text, paused);
     Time::SetTimeScale(1);
@@ -122,7 +122,7 @@ TEST(FrameRateCounter, ShowsTheTruncatedRateOverTheLastTwoFrames) {
         loop.frameSeconds = 1.0f / float(fps);
         loop.Step();
         loop.Step();
-        EXPECT_EQ(label->text, std::to_string(fps));
+        EXPECT_EQ(std::string(label->text), std::to_string(fps));
     }
 }
 

@@ -71,7 +71,7 @@ protected:
     std::string TextOf(const std::string& name) {
         GameObject* o = Find(name);
         Text* t = o ? o->GetComponentInChildren<Text>() : nullptr;
-        return t ? t->text : "<no " + name + ">";
+        return t ? std::string(t->text) : "<no " + name + ">";
     }
     std::vector<EventValue> FirstValuesOf(const std::string& name) const { return FirstValues(analytics, name); }
     bool Tap(const std::string& name) { return session->TapObject(name); }

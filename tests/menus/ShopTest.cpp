@@ -251,7 +251,7 @@ TEST_F(UpgradeShop, ALateAdPaidUpgradeNeverLeavesAStalePrice) {
         ASSERT_EQ(GameStats::SpeedLevel(), 1);
         EXPECT_EQ(Shop().SpeedUpCost->text, "55");
         EXPECT_EQ(Shop().SpeedUpLevel->text, "Lv.2");
-        const int shown = std::stoi(Shop().SpeedUpCost->text);
+        const int shown = std::stoi(std::string(Shop().SpeedUpCost->text));
         ASSERT_TRUE(Tap("SpeedButton"));
         EXPECT_EQ(GameStats::Coins(), 200 - shown) << "charged what the label said";
         EXPECT_EQ(GameStats::SpeedLevel(), 2);

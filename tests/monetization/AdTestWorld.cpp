@@ -54,8 +54,8 @@ void BuildPersistentObject(Scene& scene) {
     global.AddComponent<GlobalObject>();
     auto& telemetry = global.AddComponent<TelemetryManager>();
     const TelemetryRegistryDef& registry = *CurrentLevelAssets().telemetry;
-    telemetry.eventNames = registry.eventNames;
-    telemetry.eventParameters = registry.eventParameters;
+    telemetry.eventNames.assign(registry.eventNames.begin(), registry.eventNames.end());
+    telemetry.eventParameters.assign(registry.eventParameters.begin(), registry.eventParameters.end());
     AddAdComponents(global, telemetry);
 }
 

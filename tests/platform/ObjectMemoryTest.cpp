@@ -1,11 +1,13 @@
 // The engine context's object memory: a reloaded level is built in the blocks the last one
-// gave back, and a block always goes home to the pool it came from, even after its runtime.
+// gave back, and a block always goes home to the pool it came from, even after its runtime;
+// functions keep their bigger targets there.
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "platform/backend/Runtime.h"
 #include "platform/backend/headless/HeadlessLoop.h"
+#include "platform/core/ObjectFunction.h"
 #include "platform/core/ObjectMemory.h"
 #include "platform/physics/Collider.h"
 
@@ -76,4 +78,76 @@ TEST(ObjectMemory, ABlockGoesBackToItsOwnPoolWhicheverContextIsCurrent) {
     a.reset();
     static_cast<char*>(late)[0] = 1;
     ObjectMemory::Free(late);
+}
+
+TEST(ObjectMemory, ABigBlockGivenBackIsTakenAgainByTheNextRequestOfItsSize) {
+    EngineContext context;
+    ContextScope scope(context);
+    ObjectMemory& memory = *context.memory;
+    struct Case { size_t first, again; bool reused; };
+    const Case cases[] = {
+        {20000, 20000, true},    // the same list next level
+        {20000, 30000, true},    // within the same power of two
+        {20000, 40000, false},   // the next size up: a block of its own
+    };
+    for (const Case& c : cases) {
+        void* p = ObjectMemory::Allocate(c.first);
+        static_cast<char*>(p)[c.first - 1] = 1;
+        const size_t taken = memory.BigBlockCount();
+        ObjectMemory::Free(p);
+        void* q = ObjectMemory::Allocate(c.again);
+        static_cast<char*>(q)[c.again - 1] = 1;
+        EXPECT_EQ(q == p, c.reused) << c.first << " then " << c.again;
+        EXPECT_EQ(memory.BigBlockCount(), taken + (c.reused ? 0 : 1)) << c.first << " then " << c.again;
+        ObjectMemory::Free(q);
+    }
+    // Beyond the biggest class: the system heap, not counted.
+    const size_t before = memory.BigBlockCount();
+    ObjectMemory::Free(ObjectMemory::Allocate(ObjectMemory::kMaxBigBlock + 1));
+    EXPECT_EQ(memory.BigBlockCount(), before);
+    EXPECT_EQ(memory.LiveBlocks(), 0u);
+}
+
+// A callable that counts its live copies, `Pad` bytes big.
+template <size_t Pad>
+struct Counted {
+    int* live;
+    int* calls;
+    char pad[Pad] = {};
+    Counted(int* l, int* c) : live(l), calls(c) { ++*live; }
+    Counted(const Counted& o) : live(o.live), calls(o.calls) { ++*live; }
+    Counted(Counted&& o) noexcept : live(o.live), calls(o.calls) { ++*live; }
+    ~Counted() { --*live; }
+    int operator()(int v) const { return ++*calls, v * 2; }
+};
+
+TEST(ObjectMemory, AFunctionKeepsASmallTargetInPlaceAndABigOneInObjectMemory) {
+    EngineContext context;
+    ContextScope scope(context);
+    ObjectMemory& memory = *context.memory;
+    const size_t base = memory.LiveBlocks();
+    int live = 0, calls = 0;
+    {
+        ObjectFunction<int(int)> small(Counted<0>(&live, &calls));
+        ObjectFunction<int(int)> big(Counted<40>(&live, &calls));
+        EXPECT_EQ(memory.LiveBlocks(), base + 1) << "only the big target takes a block";
+        EXPECT_EQ(live, 2);
+        ObjectFunction<int(int)> bigCopy = big, smallCopy = small;
+        EXPECT_EQ(memory.LiveBlocks(), base + 2);
+        EXPECT_EQ(live, 4);
+        ObjectFunction<int(int)> moved = std::move(big);   // the block changes hands
+        EXPECT_FALSE(big);
+        EXPECT_EQ(memory.LiveBlocks(), base + 2);
+        EXPECT_EQ(moved(3) + bigCopy(4) + small(5) + smallCopy(6), 36);
+        EXPECT_EQ(calls, 4);
+        small = std::move(moved);
+        EXPECT_EQ(live, 3);
+        EXPECT_EQ(small(1), 2);
+    }
+    EXPECT_EQ(live, 0) << "every copy destroyed";
+    EXPECT_EQ(memory.LiveBlocks(), base) << "every block back";
+
+    ObjectFunction<void()> empty, fromNull(static_cast<void (*)()>(nullptr)), fromEmpty(std::function<void()>{});
+    EXPECT_FALSE(empty || fromNull || fromEmpty);
+    EXPECT_THROW(empty(), std::bad_function_call);
 }

@@ -121,7 +121,7 @@ TEST_F(EndOfLevelScreens, TheLevelsCoinsShowDuringTheRaceAndThePurseInTheMenuAnd
         << "the purse has its own place";
     Text* count = purse->GetComponentInChildren<Text>();
     ASSERT_TRUE(count);
-    EXPECT_EQ(count->text, std::to_string(GameStats::Coins()));
+    EXPECT_EQ(std::string(count->text), std::to_string(GameStats::Coins()));
     EXPECT_GE(GameStats::Coins(), 300);
 }
 
