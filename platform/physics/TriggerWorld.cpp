@@ -109,10 +109,13 @@ void TriggerWorld::Step() {
     // each entry writes what it found into its proxy.
     for (Entry& e : colliders_) {
         Collider& c = *e.collider;
-        const Bounds now = c.CachedWorldBounds(pass_);
+        Bounds now;
+        const bool cached = c.CachedWorldBounds(pass_, now);
+        // Cached bounds are the last step's, which `e.to` holds.
+        const bool same = e.hasLast && (cached || SameBounds(e.to, now));
         Proxy& p = proxies_[e.proxy];
         const bool trigger = c.isTrigger;
-        if (e.hasLast && !e.moved && SameBounds(e.to, now)) {
+        if (same && !e.moved) {
             // At rest since before the last step: its path and swept volume stand.
             p.settled = e.wasTrigger == trigger;
             if (p.settled) c.settledPass_ = pass_;
@@ -120,7 +123,7 @@ void TriggerWorld::Step() {
             continue;
         }
         const Bounds from = e.hasLast ? e.to : now;   // where it stood at the last step
-        e.moved = !SameBounds(from, now);
+        e.moved = !same && e.hasLast;
         p.settled = e.hasLast && !e.moved && e.wasTrigger == trigger;
         if (p.settled) c.settledPass_ = pass_;
         e.hasLast = true;
