@@ -329,13 +329,15 @@ template <class Call>
 void Scene::Walk(int kind, size_t limit, Call call) {
     if (runListVersion_[kind] != runBitsVersion_[kind]) RebuildRunList(kind);
     const uint64_t version = runBitsVersion_[kind];
+    const uint64_t& current = runBitsVersion_[kind];
     const RunEntry* e = runList_[kind].data();
     const RunEntry* const end = e + runList_[kind].size();
+    // The list's slots are below `limit`: slots attached since it was built are not running
+    // yet, and packing the slots changes the version.
     for (; e != end; ++e) {
         const size_t slot = e->slot;
-        if (slot >= limit) return;
         call(e->component);
-        if (runBitsVersion_[kind] != version) return WalkBits(kind, limit, slot + 1, call);
+        if (current != version) return WalkBits(kind, limit, slot + 1, call);
     }
 }
 

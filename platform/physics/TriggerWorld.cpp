@@ -61,18 +61,14 @@ void TriggerWorld::DropGoneProxies() {
 }
 
 namespace {
-// Bytewise: a -0 that became +0 counts as a move, which is harmless. As words: a call to
-// memcmp costs more than the compare.
-// A float's bits, so the compare happens in registers (bounds just computed are not read
-// back from memory).
-inline uint32_t Bits(float f) {
-    uint32_t u;
-    std::memcpy(&u, &f, sizeof u);
-    return u;
-}
+// Bytewise, as three words: a -0 that became +0 counts as a move, which is harmless (a call
+// to memcmp costs more than the compare).
 inline bool SameBounds(const Bounds& a, const Bounds& b) {
-    return ((Bits(a.min.x) ^ Bits(b.min.x)) | (Bits(a.min.y) ^ Bits(b.min.y)) | (Bits(a.min.z) ^ Bits(b.min.z)) |
-            (Bits(a.max.x) ^ Bits(b.max.x)) | (Bits(a.max.y) ^ Bits(b.max.y)) | (Bits(a.max.z) ^ Bits(b.max.z))) == 0;
+    static_assert(sizeof(Bounds) == 24);
+    uint64_t x[3], y[3];
+    std::memcpy(x, &a, sizeof x);
+    std::memcpy(y, &b, sizeof y);
+    return ((x[0] ^ y[0]) | (x[1] ^ y[1]) | (x[2] ^ y[2])) == 0;
 }
 Bounds Union(const Bounds& a, const Bounds& b) {
     return {{std::min(a.min.x, b.min.x), std::min(a.min.y, b.min.y), std::min(a.min.z, b.min.z)},
