@@ -70,10 +70,6 @@ inline bool SameBounds(const Bounds& a, const Bounds& b) {
     std::memcpy(y, &b, sizeof y);
     return ((x[0] ^ y[0]) | (x[1] ^ y[1]) | (x[2] ^ y[2])) == 0;
 }
-Bounds Union(const Bounds& a, const Bounds& b) {
-    return {{std::min(a.min.x, b.min.x), std::min(a.min.y, b.min.y), std::min(a.min.z, b.min.z)},
-            {std::max(a.max.x, b.max.x), std::max(a.max.y, b.max.y), std::max(a.max.z, b.max.z)}};
-}
 }  // namespace
 
 // `a` comes before `b` in the sorted order, and their x ranges overlap.
@@ -118,16 +114,23 @@ void TriggerWorld::Step() {
             p.trigger = e.wasTrigger = trigger;
             continue;
         }
-        const Bounds from = e.hasLast ? e.to : now;   // where it stood at the last step
-        e.moved = !same && e.hasLast;
-        p.settled = e.hasLast && !e.moved && e.wasTrigger == trigger;
+        // The path from where it stood at the last step (a new one stands where it is).
+        const bool moved = !same && e.hasLast;
+        e.from = e.hasLast ? e.to : now;
+        e.to = now;
+        if (moved) {
+            Bounds& v = p.swept;
+            v.min.x = std::min(e.from.min.x, now.min.x), v.min.y = std::min(e.from.min.y, now.min.y);
+            v.min.z = std::min(e.from.min.z, now.min.z), v.max.x = std::max(e.from.max.x, now.max.x);
+            v.max.y = std::max(e.from.max.y, now.max.y), v.max.z = std::max(e.from.max.z, now.max.z);
+        } else {
+            p.swept = now;
+        }
+        p.settled = e.hasLast && !moved && e.wasTrigger == trigger;
         if (p.settled) c.settledPass_ = pass_;
         e.hasLast = true;
+        e.moved = p.moved = moved;
         p.trigger = e.wasTrigger = trigger;
-        p.moved = e.moved;
-        e.from = from;
-        e.to = now;
-        p.swept = e.moved ? Union(from, now) : now;
     }
     // Kept in last step's order: insertion sort is near linear and allocation free.
     const size_t n = proxies_.size();
