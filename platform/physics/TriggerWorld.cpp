@@ -147,7 +147,6 @@ void TriggerWorld::Step() {
     }
     unsettled_.resize(n + 1);
     unsettled_[n] = uint32_t(n);
-    for (size_t i = n; i-- > 0;) unsettled_[i] = proxies_[i].settled ? unsettled_[i + 1] : uint32_t(i);
     meetings_.clear();
     // The whole test is one branch, rarely taken: most neighbours along x are in other lanes
     // or at other heights.
@@ -155,8 +154,11 @@ void TriggerWorld::Step() {
         return bool((a.trigger | b.trigger) & (a.swept.min.x <= b.swept.max.x) & (a.swept.max.x >= b.swept.min.x) & (a.swept.min.y <= b.swept.max.y) &
                     (a.swept.max.y >= b.swept.min.y) & (a.swept.min.z <= b.swept.max.z) & (a.swept.max.z >= b.swept.min.z));
     };
-    for (size_t i = 0; i < n; ++i) {
+    // From the back, so the skip list past `i` is ready when `i` needs it (the meetings are
+    // sorted below: the order they are found in does not matter).
+    for (size_t i = n; i-- > 0;) {
         const Proxy& a = proxies_[i];
+        unsettled_[i] = a.settled ? unsettled_[i + 1] : uint32_t(i);
         const float reach = a.swept.max.x;
         if (a.settled) {
             // A still one only needs the others that are not (two still ones: the merge below
