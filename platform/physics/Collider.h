@@ -95,7 +95,7 @@ inline bool SameBits(const Vector3& a, const Vector3& b) {
 [[gnu::always_inline]] inline bool Collider::CachedWorldBounds(uint64_t pass, Bounds& out) {
     const Transform& t = transform();
     if (!sphere_ && !t.parent() && t.Unrotated()) {
-        hasCache_ = false;
+        if (hasCache_) hasCache_ = false;   // not written when it stands: the step touches many colliders
         out = RootBoxBounds(t, center, static_cast<const BoxCollider&>(*this).size);
         return false;
     }
