@@ -46,7 +46,7 @@ public:
     Transform& transform() const { return *transform_; }
     bool enabled() const { return enabled_; }
     void SetEnabled(bool on);
-    bool isActiveAndEnabled() const;
+    bool isActiveAndEnabled() const { return enableSent_; }
     bool CompareTag(std::string_view tag) const;
 
     template <class T> T* GetComponent() const;

@@ -47,7 +47,6 @@ void Component::SetEnabled(bool on) {
 
 void Component::SkipCall(uint8_t call) { gameObject_->scene_->ClearCall(sceneSlot_, call); }
 
-bool Component::isActiveAndEnabled() const { return enableSent_; }
 bool Component::CompareTag(std::string_view tag) const { return gameObject_->CompareTag(tag); }
 
 RoutineHandle Component::StartRoutine(Routine routine) { return gameObject_->scene_->StartRoutine(*this, std::move(routine)); }

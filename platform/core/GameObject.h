@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -39,13 +41,13 @@ public:
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t) return t;
+            if (T* t = As<T>(c.get())) return t;
         return nullptr;
     }
     template <class T, class Alloc>
     void GetComponents(std::vector<T*, Alloc>& out) const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t) out.push_back(t);
+            if (T* t = As<T>(c.get())) out.push_back(t);
     }
     // Depth first, this object first; inactive objects are skipped unless asked for.
     template <class T>
@@ -69,6 +71,13 @@ private:
     friend class Scene;
     friend class Transform;
     friend class Component;
+    // A final kind is only ever the component's own type: comparing types costs less than a
+    // cast that searches the hierarchy, most of all when it fails.
+    template <class T>
+    static T* As(Component* c) {
+        if constexpr (std::is_final_v<T>) return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+        else return dynamic_cast<T*>(c);
+    }
     void Attach(std::unique_ptr<Component> c);
     void OnParentChanged();
     void RefreshActive(bool parentActive);

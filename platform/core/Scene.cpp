@@ -22,6 +22,7 @@ Scene::Scene() : previous_(EngineContext::Current().scene) {
     callMask_.reserve(4096);
     for (auto& bits : runBits_) bits.reserve(4096 / 64);
     for (auto& words : runWords_) words.reserve(1);
+    for (auto& list : runList_) list.reserve(4096);
     routines_.reserve(64);
     startQueue_.reserve(4096);   // both: they swap, and a level load queues a start per component
     startBatch_.reserve(4096);
@@ -326,11 +327,28 @@ void Scene::SetMask(size_t slot, uint8_t mask) {
 // from the first running slot after the one just called, as things stand after the call.
 template <class Call>
 void Scene::Walk(int kind, size_t limit, Call call) {
+    if (runListVersion_[kind] != runBitsVersion_[kind]) RebuildRunList(kind);
+    const uint64_t version = runBitsVersion_[kind];
+    const uint64_t& current = runBitsVersion_[kind];
+    const RunEntry* e = runList_[kind].data();
+    const RunEntry* const end = e + runList_[kind].size();
+    // The list's slots are below `limit`: slots attached since it was built are not running
+    // yet, and packing the slots changes the version.
+    for (; e != end; ++e) {
+        const size_t slot = e->slot;
+        call(e->component);
+        if (current != version) return WalkBits(kind, limit, slot + 1, call);
+    }
+}
+
+// The same from `fromSlot` on, by the bits as they stand after each call.
+template <class Call>
+void Scene::WalkBits(int kind, size_t limit, size_t fromSlot, Call call) {
     const auto& bits = runBits_[kind];     // both may grow during a call
     const auto& words = runWords_[kind];
     uint64_t version = runBitsVersion_[kind];
-    size_t w = 0, nextWord = 0;
-    uint64_t word = 0;   // the bits of word w not yet walked
+    size_t w = fromSlot >> 6, nextWord = w + 1;
+    uint64_t word = w < bits.size() ? bits[w] & (~uint64_t(0) << (fromSlot & 63)) : 0;   // the bits of word w not yet walked
     for (;;) {
         while (word == 0) {   // on to the next word with a bit set, by the summary
             size_t sw = nextWord >> 6;
@@ -354,6 +372,18 @@ void Scene::Walk(int kind, size_t limit, Call call) {
             word = bit == 63 ? 0 : bits[w] & (~uint64_t(0) << (bit + 1));
         }
     }
+}
+
+void Scene::RebuildRunList(int kind) {
+    auto& list = runList_[kind];
+    list.clear();
+    const auto& bits = runBits_[kind];
+    for (size_t w = 0; w < bits.size(); ++w)
+        for (uint64_t word = bits[w]; word; word &= word - 1) {
+            const size_t slot = (w << 6) + size_t(__builtin_ctzll(word));
+            if (Component* c = components_[slot]) list.push_back({c, slot});
+        }
+    runListVersion_[kind] = runBitsVersion_[kind];
 }
 
 void Scene::RunStarts() {

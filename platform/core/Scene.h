@@ -133,10 +133,17 @@ private:
     std::vector<uint64_t> runBits_[3];
     std::vector<uint64_t> runWords_[3];
     uint64_t runBitsVersion_[3] = {};
+    // Per call kind, the running components in slot order as the bits stood at a version:
+    // a walk over an unchanged version reads this list instead of the bits.
+    struct RunEntry { Component* component; size_t slot; };
+    std::vector<RunEntry> runList_[3];
+    uint64_t runListVersion_[3] = {~uint64_t(0), ~uint64_t(0), ~uint64_t(0)};
+    void RebuildRunList(int kind);
     void SetMask(size_t slot, uint8_t mask);
     void ReleaseSlot(size_t slot);
     size_t holes_ = 0;                 // released slots not yet packed
     template <class Call> void Walk(int kind, size_t limit, Call call);
+    template <class Call> void WalkBits(int kind, size_t limit, size_t fromSlot, Call call);
     ObjectVector<Component*> pendingCreate_;
     std::vector<ObjectId> startQueue_, startBatch_;   // enabled, not yet started
     int building_ = 0;

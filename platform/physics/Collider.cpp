@@ -31,14 +31,21 @@ Bounds BoxCollider::WorldBounds() const {
     const Transform& t = transform();
     if (!t.parent() && t.Unrotated()) return RootBoxBounds(t, center, size);   // the common case
     Vector3 c = t.TransformPoint(center);
-    Vector3 s = t.lossyScale();
+    // Ancestors that only translate (a pool's or a holder's node): the world scale is the
+    // node's own exactly, and so is the world rotation but for the sign of a zero, which the
+    // half extents below lose.
+    static constexpr Vector3 kOne = Vector3::One();
+    bool plainChain = true;
+    for (const Transform* p = t.parent(); p && plainChain; p = p->parent()) plainChain = p->Unrotated() && SameBits(p->localScale, kOne);
+    Vector3 s = plainChain ? t.localScale : t.lossyScale();
     Vector3 h{std::fabs(size.x * s.x) * 0.5f, std::fabs(size.y * s.y) * 0.5f, std::fabs(size.z * s.z) * 0.5f};
     // No rotation anywhere up the chain: the box stays axis-aligned (the rotation below
     // would give exactly the half extents).
-    bool unrotated = true;
-    for (const Transform* p = &t; p && unrotated; p = p->parent()) unrotated = p->Unrotated();
+    bool unrotated = t.Unrotated();
+    if (!plainChain)
+        for (const Transform* p = t.parent(); p && unrotated; p = p->parent()) unrotated = p->Unrotated();
     if (unrotated) return {c - h, c + h};
-    Quaternion q = t.rotation();
+    Quaternion q = plainChain ? t.localRotation : t.rotation();
     Vector3 ax = q * Vector3{h.x, 0, 0}, ay = q * Vector3{0, h.y, 0}, az = q * Vector3{0, 0, h.z};
     Vector3 e{std::fabs(ax.x) + std::fabs(ay.x) + std::fabs(az.x), std::fabs(ax.y) + std::fabs(ay.y) + std::fabs(az.y),
               std::fabs(ax.z) + std::fabs(ay.z) + std::fabs(az.z)};

@@ -2,6 +2,8 @@
 // trigger detection while it is enabled and its object is active.
 #pragma once
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "platform/core/Component.h"
 #include "platform/core/Transform.h"
@@ -27,9 +29,10 @@ public:
 
     // World-space axis-aligned bounds of the volume.
     virtual Bounds WorldBounds() const = 0;
-    // The same, recomputed only when the node chain or the volume changed since the last call
-    // in an earlier pass (see Transform::WorldVersion).
-    inline Bounds CachedWorldBounds(uint64_t pass);
+    // The same into `out`, recomputed only when the node chain or the volume changed since the
+    // last call in an earlier pass (see Transform::WorldVersion). True when they are known to be
+    // the last call's, bit for bit, without a compare; false when they may differ.
+    inline bool CachedWorldBounds(uint64_t pass, Bounds& out);
     // Precise test against another collider whose bounds already overlap ours.
     bool Intersects(const Collider& other) const;
     // World-space sphere (centre, radius) when this is a sphere.
@@ -81,16 +84,30 @@ inline Vector3 Collider::VolumeKey() const {
     return sphere_ ? Vector3{static_cast<const SphereCollider*>(this)->radius, 0, 0} : static_cast<const BoxCollider*>(this)->size;
 }
 
-[[gnu::always_inline]] inline Bounds Collider::CachedWorldBounds(uint64_t pass) {
+// Bit for bit, as words: -0 against +0 counts as a change (a recomputation, same bounds).
+inline bool SameBits(const Vector3& a, const Vector3& b) {
+    uint64_t x, y;
+    uint32_t xz, yz;
+    std::memcpy(&x, &a, 8), std::memcpy(&y, &b, 8), std::memcpy(&xz, &a.z, 4), std::memcpy(&yz, &b.z, 4);
+    return ((x ^ y) | (xz ^ yz)) == 0;
+}
+
+[[gnu::always_inline]] inline bool Collider::CachedWorldBounds(uint64_t pass, Bounds& out) {
     const Transform& t = transform();
     if (!sphere_ && !t.parent() && t.Unrotated()) {
-        hasCache_ = false;
-        return RootBoxBounds(t, center, static_cast<const BoxCollider&>(*this).size);
+        if (hasCache_) hasCache_ = false;   // not written when it stands: the step touches many colliders
+        out = RootBoxBounds(t, center, static_cast<const BoxCollider&>(*this).size);
+        return false;
     }
     const uint32_t version = t.WorldVersion(pass);
     const Vector3 key = VolumeKey();
-    if (hasCache_ && version == cachedVersion_ && center == cachedCenter_ && key == cachedKey_) return cached_;
-    return Recompute(version, key);
+    // The cache is what the last call gave (a call that does not use it drops it).
+    if (hasCache_ && version == cachedVersion_ && SameBits(center, cachedCenter_) && SameBits(key, cachedKey_)) {
+        out = cached_;
+        return true;
+    }
+    out = Recompute(version, key);
+    return false;
 }
 
 }  // namespace swell

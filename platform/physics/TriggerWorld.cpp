@@ -63,22 +63,14 @@ void TriggerWorld::DropGoneProxies() {
 }
 
 namespace {
-// Bytewise: a -0 that became +0 counts as a move, which is harmless. As words: a call to
-// memcmp costs more than the compare.
-// A float's bits, so the compare happens in registers (bounds just computed are not read
-// back from memory).
-inline uint32_t Bits(float f) {
-    uint32_t u;
-    std::memcpy(&u, &f, sizeof u);
-    return u;
-}
+// Bytewise, as three words: a -0 that became +0 counts as a move, which is harmless (a call
+// to memcmp costs more than the compare).
 inline bool SameBounds(const Bounds& a, const Bounds& b) {
-    return ((Bits(a.min.x) ^ Bits(b.min.x)) | (Bits(a.min.y) ^ Bits(b.min.y)) | (Bits(a.min.z) ^ Bits(b.min.z)) |
-            (Bits(a.max.x) ^ Bits(b.max.x)) | (Bits(a.max.y) ^ Bits(b.max.y)) | (Bits(a.max.z) ^ Bits(b.max.z))) == 0;
-}
-Bounds Union(const Bounds& a, const Bounds& b) {
-    return {{std::min(a.min.x, b.min.x), std::min(a.min.y, b.min.y), std::min(a.min.z, b.min.z)},
-            {std::max(a.max.x, b.max.x), std::max(a.max.y, b.max.y), std::max(a.max.z, b.max.z)}};
+    static_assert(sizeof(Bounds) == 24);
+    uint64_t x[3], y[3];
+    std::memcpy(x, &a, sizeof x);
+    std::memcpy(y, &b, sizeof y);
+    return ((x[0] ^ y[0]) | (x[1] ^ y[1]) | (x[2] ^ y[2])) == 0;
 }
 }  // namespace
 
@@ -111,26 +103,36 @@ void TriggerWorld::Step() {
     // each entry writes what it found into its proxy.
     for (Entry& e : colliders_) {
         Collider& c = *e.collider;
-        const Bounds now = c.CachedWorldBounds(pass_);
+        Bounds now;
+        const bool cached = c.CachedWorldBounds(pass_, now);
+        // Cached bounds are the last step's, which `e.to` holds.
+        const bool same = e.hasLast && (cached || SameBounds(e.to, now));
         Proxy& p = proxies_[e.proxy];
         const bool trigger = c.isTrigger;
-        if (e.hasLast && !e.moved && SameBounds(e.to, now)) {
+        if (same && !e.moved) {
             // At rest since before the last step: its path and swept volume stand.
             p.settled = e.wasTrigger == trigger;
             if (p.settled) c.settledPass_ = pass_;
             p.trigger = e.wasTrigger = trigger;
             continue;
         }
-        const Bounds from = e.hasLast ? e.to : now;   // where it stood at the last step
-        e.moved = !SameBounds(from, now);
-        p.settled = e.hasLast && !e.moved && e.wasTrigger == trigger;
+        // The path from where it stood at the last step (a new one stands where it is).
+        const bool moved = !same && e.hasLast;
+        e.from = e.hasLast ? e.to : now;
+        e.to = now;
+        if (moved) {
+            Bounds& v = p.swept;
+            v.min.x = std::min(e.from.min.x, now.min.x), v.min.y = std::min(e.from.min.y, now.min.y);
+            v.min.z = std::min(e.from.min.z, now.min.z), v.max.x = std::max(e.from.max.x, now.max.x);
+            v.max.y = std::max(e.from.max.y, now.max.y), v.max.z = std::max(e.from.max.z, now.max.z);
+        } else {
+            p.swept = now;
+        }
+        p.settled = e.hasLast && !moved && e.wasTrigger == trigger;
         if (p.settled) c.settledPass_ = pass_;
         e.hasLast = true;
+        e.moved = p.moved = moved;
         p.trigger = e.wasTrigger = trigger;
-        p.moved = e.moved;
-        e.from = from;
-        e.to = now;
-        p.swept = e.moved ? Union(from, now) : now;
     }
     // Kept in last step's order: insertion sort is near linear and allocation free.
     const size_t n = proxies_.size();
@@ -147,7 +149,6 @@ void TriggerWorld::Step() {
     }
     unsettled_.resize(n + 1);
     unsettled_[n] = uint32_t(n);
-    for (size_t i = n; i-- > 0;) unsettled_[i] = proxies_[i].settled ? unsettled_[i + 1] : uint32_t(i);
     meetings_.clear();
     // The whole test is one branch, rarely taken: most neighbours along x are in other lanes
     // or at other heights.
@@ -155,8 +156,11 @@ void TriggerWorld::Step() {
         return bool((a.trigger | b.trigger) & (a.swept.min.x <= b.swept.max.x) & (a.swept.max.x >= b.swept.min.x) & (a.swept.min.y <= b.swept.max.y) &
                     (a.swept.max.y >= b.swept.min.y) & (a.swept.min.z <= b.swept.max.z) & (a.swept.max.z >= b.swept.min.z));
     };
-    for (size_t i = 0; i < n; ++i) {
+    // From the back, so the skip list past `i` is ready when `i` needs it (the meetings are
+    // sorted below: the order they are found in does not matter).
+    for (size_t i = n; i-- > 0;) {
         const Proxy& a = proxies_[i];
+        unsettled_[i] = a.settled ? unsettled_[i + 1] : uint32_t(i);
         const float reach = a.swept.max.x;
         if (a.settled) {
             // A still one only needs the others that are not (two still ones: the merge below

@@ -33,12 +33,16 @@ Canvas* RectTransform::FindCanvas() const {
 }
 
 Rect RectTransform::ScreenRect() const {
-    Canvas* canvas = FindCanvas();
-    float scale = canvas ? canvas->ScaleFactor() : 1.0f;
+    const Canvas* canvas = FindCanvas();
+    return RectIn(canvas, canvas ? canvas->ScaleFactor() : 1.0f);
+}
+
+Rect RectTransform::RectIn(const Canvas* canvas, float scale) const {
     Rect parent = Canvas::SafeRect();
     Transform* p = transform().parent();
+    // Unless this object holds the canvas, the parent's nearest canvas is this one's.
     if (p && !(canvas && &canvas->gameObject() == &gameObject()))
-        if (auto* prt = p->gameObject().GetComponent<RectTransform>()) parent = prt->ScreenRect();
+        if (auto* prt = p->gameObject().GetComponent<RectTransform>()) parent = prt->RectIn(canvas, scale);
     float ax0 = parent.x + parent.w * anchorMin.x, ax1 = parent.x + parent.w * anchorMax.x;
     float ay0 = parent.y + parent.h * anchorMin.y, ay1 = parent.y + parent.h * anchorMax.y;
     float w = (ax1 - ax0) + sizeDelta.x * scale;

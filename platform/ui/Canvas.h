@@ -54,6 +54,10 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     static const std::vector<RectTransform*>& Enabled() { return EngineContext::Current().canvas.enabledRects; }
+
+private:
+    // ScreenRect under `canvas` (found once for the whole chain: the parents share it).
+    Rect RectIn(const Canvas* canvas, float scale) const;
 };
 
 }  // namespace swell
