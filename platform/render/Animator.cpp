@@ -63,7 +63,9 @@ void Animator::OnCreate() {
 void Animator::Bind() {
     bound_ = controller;
     bindings_.clear();
+    current_ = nullptr;
     if (!controller) return;
+    current_ = controller->Find(state_);
     bindings_.resize(controller->states.size());
     for (size_t i = 0; i < controller->states.size(); ++i) {
         const AnimationClip& clip = controller->states[i].clip;
@@ -88,6 +90,7 @@ void Animator::Play(std::string_view stateName) {
 
 void Animator::Enter(const AnimatorState& s) {
     state_ = s.name;
+    current_ = &s;
     stateTime_ = 0;
     Sample(s, 0);
 }
@@ -122,7 +125,7 @@ void Animator::OnUpdate() {
             if (auto* s = controller->Find(t.to)) Enter(*s);
             break;
         }
-    const AnimatorState* s = controller->Find(state_);
+    const AnimatorState* s = current_;
     if (!s) return;
     const AnimationClip& clip = s->clip;
     const float before = stateTime_;
@@ -151,7 +154,7 @@ void Animator::Sample(const AnimatorState& s, float t) {
     const std::vector<ClipTrack>& tracks = s.clip.tracks;
     for (size_t k = 0; k < tracks.size() && k < bindings_[index].size(); ++k) {
         const ClipTrack& track = tracks[k];
-        const Binding& bind = bindings_[index][k];
+        Binding& bind = bindings_[index][k];
         Transform* node = bind.node.Get();
         if (track.keys.empty() || !node) continue;
         const Keyframe* a = &track.keys.front();
@@ -165,9 +168,16 @@ void Animator::Sample(const AnimatorState& s, float t) {
         float u = span > 0 ? (t - a->time) / span : 0;
         u = u < 0 ? 0 : (u > 1 ? 1 : u);
         const Vector3 p = Vector3::Lerp(a->position, b->position, u);
-        const Quaternion q = Quaternion::Nlerp(Quaternion::Euler(a->eulerDegrees), Quaternion::Euler(b->eulerDegrees), u);
         if (track.position) node->localPosition = track.additive ? bind.restPosition + p : p;
-        if (track.rotation) node->localRotation = track.additive ? (bind.restRotation * q).Normalized() : q;
+        if (!track.rotation) continue;
+        if (a != bind.from || b != bind.to) {
+            bind.from = a;
+            bind.to = b;
+            bind.fromRotation = Quaternion::Euler(a->eulerDegrees);
+            bind.toRotation = Quaternion::Euler(b->eulerDegrees);
+        }
+        const Quaternion q = Quaternion::Nlerp(bind.fromRotation, bind.toRotation, u);
+        node->localRotation = track.additive ? (bind.restRotation * q).Normalized() : q;
     }
 }
 

@@ -120,6 +120,11 @@ private:
         Ref<Transform> node;
         Vector3 restPosition;
         Quaternion restRotation;
+        // The keys sampled last and their rotations: a clip stays between the same two keys
+        // for many frames, and turning Euler angles into a rotation is the costly part.
+        const Keyframe* from = nullptr;
+        const Keyframe* to = nullptr;
+        Quaternion fromRotation, toRotation;
     };
 
     void Bind();
@@ -136,6 +141,7 @@ private:
     ByName<int> ints_;
     ByName<bool> triggers_;
     std::string state_;
+    const AnimatorState* current_ = nullptr;   // the state named state_ in the bound controller
     float stateTime_ = 0;
     std::shared_ptr<const AnimatorController> bound_;   // the controller `bindings_` were made for
     ObjectVector<ObjectVector<Binding>> bindings_;      // per state, per track

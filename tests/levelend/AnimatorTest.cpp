@@ -1,6 +1,7 @@
 // The animator's state machine and the surfers' controller asset.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,26 @@ TEST(AnimatorStateMachine, ATrackWritesOnlyItsChannels) {
     EXPECT_GT(w.node->localPosition.y, 0);
     EXPECT_NEAR(std::abs(Quaternion::Dot(w.node->localRotation, Quaternion::Euler(0, 0, 30))), 1, 1e-6f)
         << "a position track leaves the rotation alone";
+}
+
+TEST(AnimatorStateMachine, ARotationTrackTurnsThroughEachPairOfKeysAndAgainAfterALoop) {
+    // Three keys, each a quarter turn on: a sample between the second pair must not use the
+    // first pair's rotations, and a wrapped loop starts from the first pair again.
+    auto c = std::make_shared<AnimatorController>();
+    c->defaultState = "Spin";
+    ClipTrack spin{"Part", false, true, false, {Key(0, {}, {0, 0, 0}), Key(0.5f, {}, {0, 90, 0}), Key(1, {}, {0, 180, 0})}};
+    c->states.push_back({"Spin", {"Spin", 1, true, {spin}, {}}, ""});
+    AnimatorWorld w(c);
+    int checked = 0;
+    for (int frame = 0; frame < 20; ++frame, w.loop.Step()) {
+        const float t = w.animator->StateTime();
+        const float degrees = t == 0.25f ? 45 : t == 0.5f ? 90 : t == 0.75f ? 135 : t == 0 ? 0 : -1;
+        if (degrees < 0) continue;
+        EXPECT_NEAR(std::abs(Quaternion::Dot(w.part->localRotation, Quaternion::Euler(0, degrees, 0))), 1, 1e-5f)
+            << "at " << t << " s into the clip";
+        ++checked;
+    }
+    EXPECT_GE(checked, 8) << "two loops sampled at the quarter keys";
 }
 
 TEST(SurferAnimations, TheShippedClipsLoadAndGiveThreeDistinctTricksAndAFinish) {
