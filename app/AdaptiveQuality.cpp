@@ -24,7 +24,8 @@ bool AdaptiveQuality::AddFrame(float seconds) {
     windowElapsed_ = 0;
     const float before = scale_;
     if (median > def_.slowFrameSeconds) {
-        scale_ = std::max(def_.minScale, scale_ * def_.step);
+        const float factor = std::clamp(def_.slowFrameSeconds / median, def_.maxStepDown, def_.step);
+        scale_ = std::max(def_.minScale, scale_ * factor);
     } else if (median < def_.fastFrameSeconds) {
         if (++fastRun_ >= def_.fastWindows) {
             scale_ = std::min(1.0f, scale_ / def_.step);

@@ -11,13 +11,11 @@
 // - Graphics context loss: the game steps on without drawing; on restore the view's GPU
 //   objects (renderer, meshes, font atlas) are built again, so the race goes on where it was.
 // - Progress: the data folder /swell-data is IndexedDB-backed (app/web/pre.js mounts and
-//   loads it before main). Each save replaces its file (the progress store, the ad
-//   network's consent record); a change in the folder's files is the cue to write it back.
+//   loads it before main). A save into it (the progress store, the ad network's consent
+//   record) is the cue to write it back after the frame.
 // - window.swellTest (the shell page) reads the game through the swell_* exports below.
 #include <emscripten.h>
 #include <emscripten/html5.h>
-#include <dirent.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -62,7 +60,6 @@ struct WebGame {
     AdaptiveQuality quality;
     int framesDrawn = 0;       // frames drawn into a live context
     int viewsRebuilt = 0;      // after a lost context came back
-    std::string dataSignature;   // DataFolderSignature() when last written back
     bool fitDirty = true;        // the canvas's laid-out size may have changed
     double fittedRatio = 0;      // the pixel ratio the canvas was last fitted at
     int framesSinceFit = 0;
@@ -200,34 +197,15 @@ void RebuildGpuObjects() {
     ++g.viewsRebuilt;
 }
 
-// The data folder's identity: every file's name, inode, size and time. Saves replace their
-// files (the progress store, the ad network's consent record), so any save changes it.
-std::string DataFolderSignature() {
-    std::string sig;
-    if (DIR* dir = ::opendir(kDataFolder)) {
-        while (const dirent* e = ::readdir(dir)) {
-            if (e->d_name[0] == '.') continue;
-            struct stat st {};
-            const std::string path = std::string(kDataFolder) + "/" + e->d_name;
-            if (::stat(path.c_str(), &st) != 0) continue;
-            sig += std::string(e->d_name) + ":" + std::to_string(st.st_ino) + ":" + std::to_string(st.st_size) + ":" +
-                   std::to_string(st.st_mtime) + ";";
-        }
-        ::closedir(dir);
-    }
-    return sig;
-}
-
-bool DataFolderChanged() {
-    std::string sig = DataFolderSignature();
-    if (sig == g_game->dataSignature) return false;
-    g_game->dataSignature = std::move(sig);
-    return true;
-}
-
-// Writes the data folder back to IndexedDB after each save into it.
+// Writes the data folder back to IndexedDB after a save into it (app/web/pre.js marks the
+// folder changed when a file in it is written, renamed or removed).
 void SyncAfterSave() {
-    if (DataFolderChanged()) EM_ASM(Module.swellSync());
+    EM_ASM({
+        if (Module.swellDataChanged) {
+            Module.swellDataChanged = false;
+            Module.swellSync();
+        }
+    });
 }
 
 // A frame longer than this is a stall (a background tab, a debugger), not the device's pace.
@@ -362,7 +340,7 @@ int main() {
     emscripten_set_orientationchange_callback(nullptr, EM_TRUE, OnOrientation);
     FitCanvas();
     game.lastMs = emscripten_get_now();
-    DataFolderChanged();   // remember the folder as loaded
+    EM_ASM(Module.swellDataChanged = false);   // the folder as loaded is what is stored
     emscripten_set_main_loop(Frame, 0, 1);
     return 0;
 }

@@ -15,7 +15,23 @@ Module.swellStorageProblem = function (what, err) {
   console.warn('swell: ' + what, err && (err.message || err.name || err));
   if (Module.swellNotice) Module.swellNotice('storage', 'Progress will not be kept in this browser (its storage is blocked or full).');
 };
+// Module.swellDataChanged: a file in the folder was written, renamed or removed since the
+// game last looked (it asks once a frame, which costs next to nothing next to listing the
+// folder).
+Module.swellDataChanged = false;
 Module.preRun.push(function () {
+  var inFolder = function (path) { return typeof path === 'string' && path.indexOf('/swell-data/') === 0; };
+  var watch = function (name, pathOf) {
+    var original = FS[name];
+    FS[name] = function () {
+      var result = original.apply(this, arguments);
+      if (inFolder(pathOf.apply(null, arguments))) Module.swellDataChanged = true;
+      return result;
+    };
+  };
+  watch('write', function (stream) { return stream && stream.path; });
+  watch('rename', function (from, to) { return to; });
+  watch('unlink', function (path) { return path; });
   FS.mkdir('/swell-data');
   FS.mount(IDBFS, {}, '/swell-data');
   addRunDependency('swell-data');

@@ -31,6 +31,19 @@ TEST(AdaptiveQuality, ASlowDeviceLowersTheScaleToItsFloorAndThinsParticles) {
     EXPECT_FLOAT_EQ(q.PixelRatio(3), q.Def().maxPixelRatio * q.Def().minScale) << "the ratio is capped, then scaled";
 }
 
+// One slow window lowers the scale by a step when frames are a little slow and in proportion
+// when they are far off, never by more than the largest step.
+TEST(AdaptiveQuality, OneSlowWindowStepsDownByHowSlowItWas) {
+    struct Case { float frameSeconds; float factor; };
+    const AdaptiveQualityDef def{.enabled = true, .minScale = 0.1f, .slowFrameSeconds = 1.0f / 32};
+    for (const Case c : {Case{1.0f / 30, def.step}, Case{1.0f / 20, 20.0f / 32}, Case{1.0f / 16, 0.5f},
+                         Case{1.0f / 4, def.maxStepDown}}) {
+        AdaptiveQuality q(def);
+        Feed(q, c.frameSeconds, 1);
+        EXPECT_NEAR(q.Scale(), c.factor, 1e-5f) << "frames of " << c.frameSeconds << " s";
+    }
+}
+
 TEST(AdaptiveQuality, FramesBetweenTheThresholdsHoldTheScale) {
     AdaptiveQuality q({.enabled = true});
     Feed(q, kSlow, 2);

@@ -102,6 +102,22 @@ test('at one device pixel per CSS pixel the page plays without asking for fullsc
   assert.deepEqual(problems, []);
 });
 
+// Headless chromium draws WebGL with SwiftShader, which pays for every sample: with adaptive
+// quality on the page finds that out and goes without multisampling; off, a screen of one
+// device pixel per CSS pixel keeps it, and a dense screen never has it.
+test('multisampling: kept at ratio 1 with adaptive quality off, dropped on software WebGL or a dense screen', async () => {
+  const server = await serve(siteDir);
+  const cases = [{ dpr: 1, query: '?adaptive=0', antialias: true }, { dpr: 1, query: '', antialias: false },
+                 { dpr: 3, query: '?adaptive=0', antialias: false }];
+  for (const c of cases) {
+    const { context, page, problems } = await openPhone(server.origin, { dpr: c.dpr, query: c.query });
+    const antialias = await page.evaluate(() => document.getElementById('canvas').getContext('webgl2').getContextAttributes().antialias);
+    assert.equal(antialias, c.antialias, `ratio ${c.dpr} ${c.query || '(adaptive on)'}`);
+    assert.deepEqual(problems, []);
+    await context.close();
+  }
+});
+
 test('the manifest is valid, its icons are the sizes it names, and chromium finds the page installable', async () => {
   const server = await serve(siteDir);
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'swell-profile-'));
