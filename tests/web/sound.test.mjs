@@ -117,7 +117,9 @@ test('a switch set in the settings panel survives a reload', async () => {
   await openPage();
   await acceptConsentIfAsked();
   assert.ok(await tap('SettingsButton'), 'the menu shows its settings control');
-  await waitFor(() => !!window.swellTest.uiRect('MusicToggle'), 'the settings panel opens', 3000);
+  // A loaded machine draws a frame in a second or more while the page makes its sounds: the
+  // panel gets the same time to come in as the level scene.
+  await waitFor(() => !!window.swellTest.uiRect('MusicToggle'), 'the settings panel opens');
   const writes = await game(() => window.swellTest.storedWrites());
   assert.equal(await game(() => Module._swell_setting(1)), 1, 'music starts on');
   await page.waitForTimeout(600);   // the panel comes in; a player taps once it has settled
