@@ -8,6 +8,7 @@
 
 #include "GlTestSupport.h"
 #include "platform/backend/gl/GlApi.h"
+#include "platform/backend/gl/Shader.h"
 #include "platform/render/MeshPrimitives.h"
 #include "stb_image.h"
 
@@ -251,6 +252,36 @@ TEST_P(OffscreenFrame, DestroyedMeshIdsStopDrawingEvenWhenTheSlotIsReused) {
     r->DrawMesh(first, Matrix4x4{}, {});
     Finish();
     EXPECT_EQ(last.drawCalls, 0);
+}
+
+TEST_P(OffscreenFrame, AProgramThatDoesNotBuildNamesItselfTheStageAndTheDriversReason) {
+    const char* vs = "layout(location = 0) in vec3 p;\nvoid main() { gl_Position = vec4(p, 1.0); }\n";
+    const char* fs = "out vec4 c;\nvoid main() { c = vec4(1.0); }\n";
+    const char* broken = "void main() { this is not glsl }\n";
+    // Each stage builds; the two disagree on the type of what passes between them.
+    const char* vs2 = "layout(location = 0) in vec3 p;\nout vec2 tint;\nvoid main() { tint = p.xy; gl_Position = vec4(p, 1.0); }\n";
+    const char* fs3 = "in vec3 tint;\nout vec4 c;\nvoid main() { c = vec4(tint, 1.0); }\n";
+    struct Case {
+        const char* vertex;
+        const char* fragment;
+        const char* says;   // null: builds
+    };
+    for (const Case& k : {Case{vs, fs, nullptr}, Case{broken, fs, "probe vertex shader: "},
+                          Case{vs, broken, "probe fragment shader: "}, Case{vs2, fs3, "probe link: "}}) {
+        ShaderProgram program;
+        std::string error;
+        const bool built = program.Create("probe", k.vertex, k.fragment, GetParam() == GlApiKind::Gles, error);
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+        if (!k.says) {
+            EXPECT_TRUE(built) << error;
+            EXPECT_NE(program.Id(), 0u);
+            continue;
+        }
+        EXPECT_FALSE(built);
+        EXPECT_EQ(program.Id(), 0u) << "a failed program is not kept";
+        EXPECT_EQ(error.rfind(k.says, 0), 0u) << error;
+        EXPECT_GT(error.size(), std::strlen(k.says)) << "the driver's log follows: " << error;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Apis, OffscreenFrame, ::testing::Values(GlApiKind::Desktop, GlApiKind::Gles),

@@ -12,19 +12,20 @@ std::string InfoLog(GLuint object, bool isProgram) {
     return std::string(buf.data());
 }
 
-GLuint Compile(GLenum stage, const char* header, const char* body, std::string& error) {
+GLuint Compile(GLenum stage, const char* header, const char* body) {
     GLuint s = glCreateShader(stage);
     const char* parts[] = {header, body};
     glShaderSource(s, 2, parts, nullptr);
     glCompileShader(s);
-    GLint ok = GL_FALSE;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        error = std::string(stage == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + InfoLog(s, false);
-        glDeleteShader(s);
-        return 0;
-    }
     return s;
+}
+
+// The stage's log when it did not compile; empty when it did.
+std::string CompileError(GLuint shader, GLenum stage) {
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok) return {};
+    return std::string(stage == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + InfoLog(shader, false);
 }
 }  // namespace
 
@@ -35,28 +36,26 @@ const char* GlslHeader(bool gles) {
 bool ShaderProgram::Create(const char* name, const char* vertexBody, const char* fragmentBody, bool gles,
                            std::string& error) {
     Destroy();
+    // No status is asked for until the link: each question waits for the driver (in a browser,
+    // a round trip to its GPU process), so only a failed link asks which stage failed.
     const char* header = GlslHeader(gles);
-    GLuint vs = Compile(GL_VERTEX_SHADER, header, vertexBody, error);
-    GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, header, fragmentBody, error) : 0;
-    if (!vs || !fs) {
-        if (vs) glDeleteShader(vs);
-        error = std::string(name) + " " + error;
-        return false;
-    }
+    GLuint vs = Compile(GL_VERTEX_SHADER, header, vertexBody);
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, header, fragmentBody);
     program_ = glCreateProgram();
     glAttachShader(program_, vs);
     glAttachShader(program_, fs);
     glLinkProgram(program_);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
     GLint ok = GL_FALSE;
     glGetProgramiv(program_, GL_LINK_STATUS, &ok);
     if (!ok) {
-        error = std::string(name) + " link: " + InfoLog(program_, true);
+        error = CompileError(vs, GL_VERTEX_SHADER);
+        if (error.empty()) error = CompileError(fs, GL_FRAGMENT_SHADER);
+        error = std::string(name) + " " + (error.empty() ? "link: " + InfoLog(program_, true) : error);
         Destroy();
-        return false;
     }
-    return true;
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    return ok == GL_TRUE;
 }
 
 void ShaderProgram::Destroy() {
