@@ -163,6 +163,11 @@ void GlRenderer::EndWorld() {
     stats_.passMs[FrameStats::kClear] = timePasses ? clearMs_ : 0.0f;
     if (timePasses) passStart_ = NowSeconds();   // the scene walk between clear and here is not a pass
     toon_.Flush(view_, false, stats_);
+    // A software rasteriser starts on the frame's work only when it is flushed: handing it
+    // the opaque pass (most of the frame's pixels) now lets its threads shade those while
+    // this one submits the rest. Desktop GL only: a tiled GPU (GL ES) would split the
+    // frame's render pass in two and store and reload every tile.
+    if (!def_.gles) glFlush();
     EndPass(FrameStats::kOpaque);
     skyPass_.Draw(sky_, height_, stats_);
     EndPass(FrameStats::kSky);
