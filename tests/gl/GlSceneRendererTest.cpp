@@ -6,6 +6,7 @@
 #include "platform/backend/gl/GlSceneRenderer.h"
 #include "platform/backend/headless/HeadlessLoop.h"
 #include "platform/render/Camera.h"
+#include "platform/render/HeightStripRenderer.h"
 #include "platform/render/MeshPrimitives.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Renderer.h"
@@ -145,6 +146,42 @@ TEST_F(SceneFixture, AtHalfRenderScaleTheWorldFillsTheFrameAndTheUiStaysSharp) {
         << "the picture is the same but for softer edges";
     sceneRenderer->renderScale = 1.0f;
     EXPECT_LT(CountDifferent(full, Frame(), 0, 0, full.width, full.height), 10) << "and back at full scale";
+}
+
+// A wave strip running from behind the camera to far ahead is drawn from its first piece
+// in view to its last: the rows just ahead of the camera show it, and it takes fewer
+// triangles than from where the whole strip is in view.
+TEST_F(SceneFixture, AStripPartlyBehindTheCameraShowsAllItsSeenPartInFewerTriangles) {
+    GameObject& go = rt.scene.CreateObject("Wave");
+    go.transform.localRotation = Quaternion::Euler(0, 90, 0);   // along z, through the camera's spot
+    auto& wave = go.AddComponent<HeightStripRenderer>();
+    wave.columnSpacing = 1.5f;
+    wave.firstColumnX = -30;
+    wave.SetHeights(std::vector<float>(40, 0.5f));
+    wave.SetSharedMaterial(MakeMaterial("Wave", swell::Color(1, 0, 0), swell::Color(0.6f, 0, 0)));
+    const Image img = Frame();
+    auto redIn = [&](int y0, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = 0; x < img.width; ++x) {
+                const Rgb p = PixelAt(img, x, y);
+                n += p.r > 100 && p.g < 60 && p.b < 60;
+            }
+        return n;
+    };
+    EXPECT_GT(redIn(img.height - img.height / 10, img.height), img.width * (img.height / 10) * 9 / 10)
+        << "the strip just ahead of the camera shows";
+    // Its far end, 40 m ahead and half a metre below the eye, just under the middle row.
+    EXPECT_GT(redIn(img.height / 2, img.height / 2 + img.height / 40), 0) << "the strip's far end shows";
+    ctx->BeginFrame();
+    const int partTriangles = sceneRenderer->DrawScene(ctx->Width(), ctx->Height()).triangles;
+    ctx->EndFrame();
+    rt.scene.FindObjectByName("Main Camera")->transform.localPosition = {0, 20, -120};   // the whole strip ahead
+    ctx->BeginFrame();
+    const int wholeTriangles = sceneRenderer->DrawScene(ctx->Width(), ctx->Height()).triangles;
+    ctx->EndFrame();
+    EXPECT_LT(partTriangles, wholeTriangles * 3 / 4);
+    EXPECT_GT(partTriangles, wholeTriangles / 4);
 }
 
 TEST_F(SceneFixture, OwnMaterialCopiesChangeOnlyTheirRenderer) {

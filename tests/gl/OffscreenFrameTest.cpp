@@ -209,6 +209,24 @@ TEST_P(OffscreenFrame, MeshesOutsideTheViewAreNotDrawnAndOnesAtItsEdgeAre) {
         EXPECT_EQ(last.meshInstances, c.drawn ? 1 : 0) << c.where;
         EXPECT_EQ(last.culledInstances, c.drawn ? 0 : 1) << c.where;
     }
+    // The box test a partly seen mesh draws its pieces by: the box in its model's space.
+    struct BoxCase {
+        const char* where;
+        Matrix4x4 model;
+        bool inView;
+    };
+    const BoxCase boxes[] = {
+        {"in front", Matrix4x4::Translate({0, 1, 0}), true},
+        {"behind the camera", Matrix4x4::Translate({0, 1, 12}), false},
+        {"far to the left", Matrix4x4::Translate({-30, 1, 0}), false},
+        {"far to the left, stretched along x into the view", Matrix4x4::TRS({-30, 1, 0}, Vector3{0, 0, 0}, {60, 1, 1}), true},
+        {"far to the left, turned so its length runs along z", Matrix4x4::TRS({-30, 1, 0}, Vector3{0, 90, 0}, {60, 1, 1}), false},
+        {"behind the camera, turned so its length runs along z into the view", Matrix4x4::TRS({0, 1, 20}, Vector3{0, 90, 0}, {60, 1, 1}), true},
+    };
+    ctx->BeginFrame();
+    r->BeginFrame(ctx->Width(), ctx->Height(), Camera());
+    for (const BoxCase& c : boxes) EXPECT_EQ(r->BoxInView(c.model, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}), c.inView) << c.where;
+    Finish();
 }
 
 TEST_P(OffscreenFrame, ScreenshotPngIsTopRowFirst) {

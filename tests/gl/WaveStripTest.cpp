@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <array>
+#include <set>
 #include <cmath>
 #include <map>
 #include <vector>
@@ -89,6 +91,55 @@ TEST(WaveStrip, NormalsFollowTheSlopeAndTheGeometryIsClosed) {
     int open = 0;
     for (const auto& [edge, count] : edges) open += count != 2;
     EXPECT_EQ(open, 0);
+}
+
+TEST(WaveStrip, ASegmentRangeDrawsTheTrianglesOverItsStretchAndNoOthers) {
+    WaveStrip strip({.columns = 8, .columnWidth = 1.0f, .baseY = -2.0f, .samplesPerColumn = 2});
+    std::vector<float> h = {0, 0.5f, 2.0f, 1.0f, 3.0f, 0.2f, 0, 1.5f};
+    const Mesh& m = strip.Build(h);
+    const int segments = strip.Segments();
+    ASSERT_EQ(segments, 16);
+    using Triangle = std::array<uint32_t, 3>;
+    auto triangles = [&](size_t first, size_t count) {
+        std::multiset<Triangle> out;
+        for (size_t t = first; t + 2 < first + count; t += 3) out.insert({m.indices[t], m.indices[t + 1], m.indices[t + 2]});
+        return out;
+    };
+    const SubMesh all = strip.SegmentIndices(0, segments - 1);
+    EXPECT_EQ(all.firstIndex, 0u);
+    EXPECT_EQ(all.indexCount, m.indices.size());
+    // A range holds the triangles lying over its stretch of x: its segments, and an end cap
+    // only when the range reaches that end of the strip.
+    const std::pair<int, int> ranges[] = {{0, 0}, {3, 7}, {15, 15}, {5, 15}, {0, 9}, {6, 6}};
+    for (auto [first, last] : ranges) {
+        Vector3 lo, hi, ignored;
+        strip.SegmentBounds(first, lo, ignored);
+        strip.SegmentBounds(last, ignored, hi);
+        std::multiset<Triangle> expected;
+        for (size_t t = 0; t < m.indices.size(); t += 3) {
+            bool inside = true;
+            for (int e = 0; e < 3; ++e) {
+                const float x = m.positions[m.indices[t + e]].x;
+                inside = inside && x >= lo.x - 1e-5f && x <= hi.x + 1e-5f;
+            }
+            if (inside) expected.insert({m.indices[t], m.indices[t + 1], m.indices[t + 2]});
+        }
+        const SubMesh r = strip.SegmentIndices(first, last);
+        ASSERT_LE(size_t(r.firstIndex) + r.indexCount, m.indices.size());
+        EXPECT_EQ(triangles(r.firstIndex, r.indexCount), expected) << "segments " << first << " to " << last;
+        // Each segment's box holds every vertex it draws.
+        for (int i = first; i <= last; ++i) {
+            Vector3 blo, bhi;
+            strip.SegmentBounds(i, blo, bhi);
+            const SubMesh one = strip.SegmentIndices(i, i);
+            for (size_t t = one.firstIndex; t < size_t(one.firstIndex) + one.indexCount; ++t) {
+                const Vector3 p = m.positions[m.indices[t]];
+                EXPECT_TRUE(p.x >= blo.x - 1e-5f && p.x <= bhi.x + 1e-5f && p.y >= blo.y - 1e-5f && p.y <= bhi.y + 1e-5f &&
+                            p.z >= blo.z - 1e-5f && p.z <= bhi.z + 1e-5f)
+                    << "segment " << i << " vertex " << p.x << ", " << p.y << ", " << p.z;
+            }
+        }
+    }
 }
 
 TEST(WaveStrip, RebuildingKeepsTheTopologyAndReadsMissingColumnsAsTheLast) {

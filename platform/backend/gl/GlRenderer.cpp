@@ -126,20 +126,45 @@ void GlRenderer::EndPass(FrameStats::Pass pass) {
         stats_.passMs[pass] += ms;
 }
 
-void GlRenderer::DrawMesh(MeshId id, const Matrix4x4& model, const ToonMaterial& material, size_t part) {
-    const MeshSlot* slot = Resolve(id);
-    if (!slot || part >= slot->gpu.PartCount()) return;
+bool GlRenderer::SphereInView(const MeshSlot& slot, const Matrix4x4& model) {
     float scale2 = 0;
     for (int c = 0; c < 3; ++c)
         scale2 = std::max(scale2, model(0, c) * model(0, c) + model(1, c) * model(1, c) + model(2, c) * model(2, c));
-    const float radius = std::sqrt(scale2) * slot->gpu.BoundingRadius();
+    const float radius = std::sqrt(scale2) * slot.gpu.BoundingRadius();
     const Vector3 centre{model(0, 3), model(1, 3), model(2, 3)};
     for (const Vector4& p : frustum_)
         if (p.x * centre.x + p.y * centre.y + p.z * centre.z + p.w < -radius) {
             ++culled_;
-            return;
+            return false;
         }
-    toon_.Add(slot->gpu, part, model, material);
+    return true;
+}
+
+void GlRenderer::DrawMesh(MeshId id, const Matrix4x4& model, const ToonMaterial& material, size_t part) {
+    const MeshSlot* slot = Resolve(id);
+    if (!slot || part >= slot->gpu.PartCount() || !SphereInView(*slot, model)) return;
+    toon_.Add(slot->gpu, slot->gpu.Part(part), model, material);
+}
+
+void GlRenderer::DrawMesh(MeshId id, const Matrix4x4& model, const ToonMaterial& material, SubMesh range) {
+    const MeshSlot* slot = Resolve(id);
+    if (!slot || !SphereInView(*slot, model)) return;
+    const uint32_t total = uint32_t(slot->gpu.IndexCount());
+    const uint32_t first = std::min(range.firstIndex / 3 * 3, total);
+    toon_.Add(slot->gpu, {first, std::min(range.indexCount / 3 * 3, total - first)}, model, material);
+}
+
+bool GlRenderer::BoxInView(const Matrix4x4& model, Vector3 lo, Vector3 hi) const {
+    const Vector3 c = (lo + hi) * 0.5f, e = (hi - lo) * 0.5f;
+    for (const Vector4& p : frustum_) {
+        // The plane in the model's space (p times the model matrix), against the box's
+        // centre and its farthest corner along the plane's normal.
+        float q[4];
+        for (int j = 0; j < 4; ++j) q[j] = p.x * model(0, j) + p.y * model(1, j) + p.z * model(2, j) + p.w * model(3, j);
+        const float reach = std::fabs(q[0]) * e.x + std::fabs(q[1]) * e.y + std::fabs(q[2]) * e.z;
+        if (q[0] * c.x + q[1] * c.y + q[2] * c.z + q[3] < -reach) return false;
+    }
+    return true;
 }
 
 void GlRenderer::DrawStatsOverlay(Vector2 at, float sizePx) {
@@ -163,6 +188,11 @@ void GlRenderer::EndWorld() {
     stats_.passMs[FrameStats::kClear] = timePasses ? clearMs_ : 0.0f;
     if (timePasses) passStart_ = NowSeconds();   // the scene walk between clear and here is not a pass
     toon_.Flush(view_, false, stats_);
+    // A software rasteriser starts on the frame's work only when it is flushed: handing it
+    // the opaque pass (most of the frame's pixels) now lets its threads shade those while
+    // this one submits the rest. Desktop GL only: a tiled GPU (GL ES) would split the
+    // frame's render pass in two and store and reload every tile.
+    if (!def_.gles) glFlush();
     EndPass(FrameStats::kOpaque);
     skyPass_.Draw(sky_, height_, stats_);
     EndPass(FrameStats::kSky);

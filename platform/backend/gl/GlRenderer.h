@@ -65,6 +65,11 @@ public:
     void SetSky(const SkyGradient& sky) { sky_ = sky; }
     // Draws part `part` of the mesh (see Mesh::subMeshes); a part it does not have draws nothing.
     void DrawMesh(MeshId id, const Matrix4x4& model, const ToonMaterial& material, size_t part = 0);
+    // Draws the index range `range` of the mesh (clipped to its indices): a piece of it.
+    void DrawMesh(MeshId id, const Matrix4x4& model, const ToonMaterial& material, SubMesh range);
+    // Whether the box from `lo` to `hi` in a model's space can show in this frame's view
+    // (false only when it lies wholly outside one of the view's planes). After BeginFrame.
+    bool BoxInView(const Matrix4x4& model, Vector3 lo, Vector3 hi) const;
     // Distance of the mesh's farthest vertex from its origin; 0 for no mesh.
     float BoundingRadius(MeshId id) const {
         const MeshSlot* slot = Resolve(id);
@@ -118,6 +123,7 @@ private:
     double passStart_ = 0;   // while timing passes: when the running pass began (seconds)
     float clearMs_ = 0;
     void EndPass(FrameStats::Pass pass);
+    bool SphereInView(const MeshSlot& slot, const Matrix4x4& model);
 };
 
 }  // namespace swell::gl

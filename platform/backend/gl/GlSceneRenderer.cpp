@@ -248,6 +248,21 @@ void GlSceneRenderer::DrawWorld(int width, int height) {
         if (stripRenderer)   // the strip mesh starts at x 0 with column 0 centred half a column in
             world = world * Matrix4x4::Translate({stripRenderer->firstColumnX - 0.5f * stripRenderer->columnSpacing, 0, 0});
         const Matrix4x4 model = MirrorZ(world);
+        if (stripRenderer) {   // the strip's segments from the first in view to the last
+            const Material* m = materials.empty() ? nullptr : materials.front().get();
+            const WaveStrip& strip = *strips_[stripRenderer->GetInstanceId()].strip;
+            const int segments = strip.Segments();
+            Vector3 lo, hi;
+            auto inView = [&](int i) {
+                strip.SegmentBounds(i, lo, hi);
+                return renderer_.BoxInView(model, lo, hi);
+            };
+            int first = 0, last = segments - 1;
+            while (first < segments && !inView(first)) ++first;
+            while (last > first && !inView(last)) --last;
+            if (first < segments) renderer_.DrawMesh(mesh, model, ToToon(m), strip.SegmentIndices(first, last));
+            continue;
+        }
         // Part i wears material slot i; a part past the last slot wears the last (nothing
         // vanishes for a short list), slots past the last part are not drawn.
         const size_t parts = renderer_.PartCount(mesh);

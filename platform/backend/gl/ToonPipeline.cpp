@@ -199,9 +199,10 @@ void ToonPipeline::Destroy() {
     batchIndex_.clear();
 }
 
-void ToonPipeline::Add(const GpuMesh& mesh, size_t part, const Matrix4x4& model, const ToonMaterial& material) {
-    if (!mesh.IsCreated() || mesh.Part(part).indexCount == 0) return;
-    const Key key{&mesh, part, (material.transparent ? 1 : 0) | (material.doubleSided ? 2 : 0) | (material.drawOrder * 4)};
+void ToonPipeline::Add(const GpuMesh& mesh, SubMesh range, const Matrix4x4& model, const ToonMaterial& material) {
+    if (!mesh.IsCreated() || range.indexCount == 0) return;
+    const Key key{&mesh, range.firstIndex, range.indexCount,
+                  (material.transparent ? 1 : 0) | (material.doubleSided ? 2 : 0) | (material.drawOrder * 4)};
     auto it = batchIndex_.find(key);
     if (it == batchIndex_.end()) {
         it = batchIndex_.emplace(key, batches_.size()).first;
@@ -209,7 +210,7 @@ void ToonPipeline::Add(const GpuMesh& mesh, size_t part, const Matrix4x4& model,
     }
     Batch& b = batches_[it->second];
     b.mesh = &mesh;
-    b.part = mesh.Part(part);
+    b.part = range;
     b.transparent = material.transparent;
     b.doubleSided = material.doubleSided;
     b.drawOrder = material.drawOrder;

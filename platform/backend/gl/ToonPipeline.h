@@ -42,8 +42,8 @@ public:
     bool Create(bool gles, std::string& error);
     void Destroy();
 
-    // One instance of the mesh's part `part` (its index range), in its batch.
-    void Add(const GpuMesh& mesh, size_t part, const Matrix4x4& model, const ToonMaterial& material);
+    // One instance of the mesh's index range `range` (a part, or a piece of one), in its batch.
+    void Add(const GpuMesh& mesh, SubMesh range, const Matrix4x4& model, const ToonMaterial& material);
     // Draws the opaque batches, or the transparent ones, and empties those.
     void Flush(const FrameView& view, bool transparent, FrameStats& stats);
     size_t BatchCount() const;
@@ -66,13 +66,13 @@ private:
     };
     struct Key {
         const GpuMesh* mesh;
-        size_t part;
+        uint32_t firstIndex, indexCount;
         int flags;   // transparent | doubleSided << 1 | drawOrder << 2
         bool operator==(const Key&) const = default;
     };
     struct KeyHash {
         size_t operator()(const Key& k) const {
-            return std::hash<const void*>()(k.mesh) ^ (k.part * 0x85EBCA77C2B2AE63ull) ^
+            return std::hash<const void*>()(k.mesh) ^ ((size_t(k.firstIndex) << 32 | k.indexCount) * 0x85EBCA77C2B2AE63ull) ^
                    (static_cast<size_t>(k.flags) * 0x9E3779B97F4A7C15ull);
         }
     };

@@ -71,6 +71,35 @@ float WaveStrip::HeightAt(std::span<const float> heights, float x) const {
     return Evaluate(heights, tangents, x, nullptr);
 }
 
+// A fan over the section's `rows` vertices that follow `centre`, facing +x at the end.
+void WaveStrip::AddCap(uint32_t centre, int rows, bool end) {
+    for (int k = 0; k < rows; ++k) {   // closing edge: front bottom back to back bottom
+        const uint32_t p = centre + 1 + k, q = centre + 1 + (k + 1) % rows;
+        if (end)
+            mesh_.indices.insert(mesh_.indices.end(), {centre, p, q});
+        else
+            mesh_.indices.insert(mesh_.indices.end(), {centre, q, p});
+    }
+}
+
+void WaveStrip::SegmentBounds(int i, Vector3& lo, Vector3& hi) const {
+    const size_t a = static_cast<size_t>(std::clamp(i, 0, Segments() - 1)), b = a + 1;
+    const float halfDepth = def_.depth * 0.5f;
+    lo = {sampleX_[a], std::min(sampleLowY_[a], sampleLowY_[b]), -halfDepth};
+    hi = {sampleX_[b], std::max(sampleHighY_[a], sampleHighY_[b]), halfDepth};
+}
+
+SubMesh WaveStrip::SegmentIndices(int first, int last) const {
+    const int segments = Segments();
+    first = std::clamp(first, 0, segments - 1);
+    last = std::clamp(last, first, segments - 1);
+    const uint32_t capIndices = static_cast<uint32_t>(mesh_.indices.size() - static_cast<size_t>(segments) * segmentIndices_) / 2;
+    const uint32_t begin = first == 0 ? 0 : capIndices + static_cast<uint32_t>(first) * segmentIndices_;
+    const uint32_t end = last == segments - 1 ? static_cast<uint32_t>(mesh_.indices.size())
+                                              : capIndices + static_cast<uint32_t>(last + 1) * segmentIndices_;
+    return {begin, end - begin};
+}
+
 const Mesh& WaveStrip::Build(std::span<const float> heights) {
     Tangents(heights, tangents_);
     mesh_.positions.clear();
@@ -95,9 +124,18 @@ const Mesh& WaveStrip::Build(std::span<const float> heights) {
     }
     section.push_back({halfDepth, 0, 1, 0, false});
     const int rows = static_cast<int>(section.size());
+    segmentIndices_ = static_cast<uint32_t>(rows) * 6;
 
     const int samples = def_.columns * def_.samplesPerColumn + 1;
     const float length = def_.columns * def_.columnWidth;
+    sampleX_.resize(static_cast<size_t>(samples));
+    sampleLowY_.resize(static_cast<size_t>(samples));
+    sampleHighY_.resize(static_cast<size_t>(samples));
+    // Index order: the start cap, the segments between neighbouring samples in x order, the
+    // end cap; so the segments from one to another, with the caps at the strip's ends among
+    // them, are one range (SegmentIndices). The caps' vertices follow the samples'.
+    const uint32_t startCentre = static_cast<uint32_t>(samples * rows), endCentre = startCentre + 1 + rows;
+    AddCap(startCentre, rows, false);
     for (int i = 0; i < samples; ++i) {
         float slope = 0.0f;
         const float x = length * i / (samples - 1);
@@ -112,7 +150,10 @@ const Mesh& WaveStrip::Build(std::span<const float> heights) {
             mesh_.normals.push_back(s.top ? Normalize(surfaceNormal * s.ny + Vector3{0, 0, s.nz}) : Vector3{0, 0, s.nz});
             const float h = std::clamp((y - def_.baseY) / std::max(top - def_.baseY, 1e-3f), 0.0f, 1.0f);
             mesh_.colors.push_back(s.top ? def_.topTint : Lerp(def_.baseTint, def_.topTint, h));
+            sampleLowY_[i] = k == 0 ? y : std::min(sampleLowY_[i], y);
+            sampleHighY_[i] = k == 0 ? y : std::max(sampleHighY_[i], y);
         }
+        sampleX_[i] = x;
     }
     // Rows run from the back wall over the top to the front wall and, wrapping round, along
     // the bottom back to the back wall; x grows with i.
@@ -123,27 +164,19 @@ const Mesh& WaveStrip::Build(std::span<const float> heights) {
             mesh_.indices.insert(mesh_.indices.end(), {a, b, c, a, c, d});
         }
     // End caps: fans over the section, facing -x at the start and +x at the end.
+    AddCap(endCentre, rows, true);
     for (int end = 0; end < 2; ++end) {
         const int i = end ? samples - 1 : 0;
         const float x = end ? length : 0.0f;
-        const uint32_t centre = static_cast<uint32_t>(mesh_.positions.size());
         const Vector3 n{end ? 1.0f : -1.0f, 0, 0};
         const float top = mesh_.positions[static_cast<size_t>(i) * rows + rows / 2].y;
         mesh_.positions.push_back({x, 0.5f * (def_.baseY + top), 0});
         mesh_.normals.push_back(n);
         mesh_.colors.push_back(Lerp(def_.baseTint, def_.topTint, 0.5f));
-        const uint32_t first = static_cast<uint32_t>(mesh_.positions.size());
         for (int k = 0; k < rows; ++k) {
             mesh_.positions.push_back(mesh_.positions[static_cast<size_t>(i) * rows + k]);
             mesh_.normals.push_back(n);
             mesh_.colors.push_back(mesh_.colors[static_cast<size_t>(i) * rows + k]);
-        }
-        for (int k = 0; k < rows; ++k) {   // closing edge: front bottom back to back bottom
-            uint32_t p = first + k, q = first + (k + 1) % rows;
-            if (end)
-                mesh_.indices.insert(mesh_.indices.end(), {centre, p, q});
-            else
-                mesh_.indices.insert(mesh_.indices.end(), {centre, q, p});
         }
     }
     return mesh_;

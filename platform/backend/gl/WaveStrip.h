@@ -38,13 +38,24 @@ public:
     // The smooth surface height at local x (what Build draws), for tests and for placing things.
     float HeightAt(std::span<const float> heights, float x) const;
 
+    // The last Build's segments, the pieces between neighbouring curve samples, in x order:
+    // segment i's bounding box (local space), and the index range that draws segments
+    // `first` to `last` with the end caps of those at the strip's ends (a strip seen in
+    // part is drawn in part: llvmpipe shades the vertices of every triangle it is given).
+    int Segments() const { return sampleX_.empty() ? 0 : static_cast<int>(sampleX_.size()) - 1; }
+    void SegmentBounds(int i, Vector3& lo, Vector3& hi) const;
+    SubMesh SegmentIndices(int first, int last) const;
+
 private:
+    void AddCap(uint32_t centre, int rows, bool end);
     void Tangents(std::span<const float> heights, std::vector<float>& out) const;
     float Evaluate(std::span<const float> heights, std::span<const float> tangents, float x, float* slope) const;
 
     WaveStripDef def_;
     swell::Mesh mesh_;
     std::vector<float> tangents_;
+    std::vector<float> sampleX_, sampleLowY_, sampleHighY_;   // per curve sample: x, lowest and highest vertex y
+    uint32_t segmentIndices_ = 0;                             // indices per segment
 };
 
 }  // namespace swell::gl
