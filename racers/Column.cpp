@@ -38,7 +38,11 @@ void Column::OnStart() {
     restLocalY_ = transform().localPosition.y;
 }
 
-void Column::Up(float height) {
+void Column::Up(float height) { Raise(height, ObjectId{}); }
+
+// `from`: the column whose NextColumn this one is, already marked: a link back to it ends the
+// walk without a lookup (the usual end of a NextColumn side).
+void Column::Raise(float height, ObjectId from) {
     // Iterative along PreColumn, recursive along NextColumn: the NextColumn side of each
     // column is done before its PreColumn neighbour.
     Column* c = this;
@@ -48,7 +52,9 @@ void Column::Up(float height) {
         c->_uppedNextFrame = true;
         c->_height = h;
         h *= kSpread;
-        if (Column* next = c->NextColumn.Get(); next && !next->_upped) next->Up(h);
+        if (Column* next = c->NextColumn.Get(); next && !next->_upped) next->Raise(h, c->GetId());
+        if (!from.IsNone() && c->PreColumn.id == from) break;
+        from = ObjectId{};
         c = c->PreColumn.Get();
     }
 }

@@ -38,6 +38,7 @@ public:
     void OnUpdate() override;
 
 private:
+    void Raise(float height, ObjectId from);
     float _height = 0;
     bool _upped = false;
     bool _uppedNextFrame = false;

@@ -26,7 +26,8 @@ Transform* FindPath(Transform& from, std::string_view path) {
 
 void Animator::SetInteger(std::string_view name, int value) {
     auto it = ints_.find(name);
-    if (it == ints_.end()) ints_.emplace(ObjectName(name), value); else it->second = value;
+    if (it == ints_.end()) ints_.emplace(ObjectName(name), value); else if (it->second != value) it->second = value; else return;
+    transitionsChecked_ = false;
 }
 int Animator::GetInteger(std::string_view name) const {
     auto it = ints_.find(name);
@@ -35,10 +36,12 @@ int Animator::GetInteger(std::string_view name) const {
 void Animator::SetTrigger(std::string_view name) {
     auto it = triggers_.find(name);
     if (it == triggers_.end()) triggers_.emplace(ObjectName(name), true); else it->second = true;
+    transitionsChecked_ = false;
 }
 void Animator::ResetTrigger(std::string_view name) {
     auto it = triggers_.find(name);
     if (it != triggers_.end()) it->second = false;
+    transitionsChecked_ = false;
 }
 bool Animator::IsTriggerSet(std::string_view name) const {
     auto it = triggers_.find(name);
@@ -62,6 +65,7 @@ void Animator::OnCreate() {
 // Resolves every track's node once and keeps its rest pose (for additive tracks).
 void Animator::Bind() {
     bound_ = controller;
+    transitionsChecked_ = false;
     bindings_.clear();
     current_ = nullptr;
     if (!controller) return;
@@ -91,6 +95,7 @@ void Animator::Play(std::string_view stateName) {
 void Animator::Enter(const AnimatorState& s) {
     state_ = s.name;
     current_ = &s;
+    transitionsChecked_ = false;
     stateTime_ = 0;
     Sample(s, 0);
 }
@@ -118,13 +123,16 @@ bool Animator::FireEvents(const AnimationClip& clip, float from, float to) {
 void Animator::OnUpdate() {
     if (!controller) return;
     if (bound_ != controller) Bind();
-    for (auto& t : controller->transitions)
-        if (Holds(t)) {
-            for (auto& c : t.conditions)
-                if (c.isTrigger) ResetTrigger(c.parameter);   // a trigger is used up by its transition
-            if (auto* s = controller->Find(t.to)) Enter(*s);
-            break;
-        }
+    if (!transitionsChecked_) {
+        transitionsChecked_ = true;
+        for (auto& t : controller->transitions)
+            if (Holds(t)) {
+                for (auto& c : t.conditions)
+                    if (c.isTrigger) ResetTrigger(c.parameter);   // a trigger is used up by its transition
+                if (auto* s = controller->Find(t.to)) Enter(*s);
+                break;
+            }
+    }
     const AnimatorState* s = current_;
     if (!s) return;
     const AnimationClip& clip = s->clip;

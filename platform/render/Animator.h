@@ -142,6 +142,10 @@ private:
     ByName<bool> triggers_;
     std::string state_;
     const AnimatorState* current_ = nullptr;   // the state named state_ in the bound controller
+    // No transition held when the state and parameters were last looked at, and none of them
+    // changed since: the transitions need no new look (a controller does not change while
+    // animators play it).
+    bool transitionsChecked_ = false;
     float stateTime_ = 0;
     std::shared_ptr<const AnimatorController> bound_;   // the controller `bindings_` were made for
     ObjectVector<ObjectVector<Binding>> bindings_;      // per state, per track

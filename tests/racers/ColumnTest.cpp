@@ -47,6 +47,20 @@ TEST(Columns, RaiseSpreadsAlongTheChainShrinkingPerLink) {
     EXPECT_NEAR(w.At(3).Height(), 10 * std::pow(0.93f, 3.0f), 1e-4);
 }
 
+// A neighbour whose back link points elsewhere: the walk follows that link too, so the
+// column it leads to gets the raise of its nearer path.
+TEST(Columns, ARaiseFollowsABackLinkThatPointsElsewhere) {
+    StripWorld w(21);
+    w.At(1).PreColumn = &w.At(-3);
+    w.strip.controller->UpColumn(10);
+    EXPECT_NEAR(w.At(1).Height(), 9.3f, 1e-4);
+    // From At(-3) the walk goes on both ways before the raised column's own back side is
+    // reached: At(-2) and At(-1) come after At(-3), At(-4) before it.
+    struct Case { int k; int links; };
+    for (auto c : {Case{-3, 2}, Case{-4, 3}, Case{-2, 3}, Case{-1, 4}})
+        EXPECT_NEAR(w.At(c.k).Height(), 10 * std::pow(0.93f, float(c.links)), 1e-3) << "k = " << c.k;
+}
+
 TEST(Columns, GlideTowardTheGoalAndBackToRest) {
     {   // With a frame of 0.5 s or more a column reaches its goal in one step.
         StripWorld w(5, 0.5f);
