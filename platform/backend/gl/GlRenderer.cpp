@@ -192,8 +192,9 @@ void GlRenderer::EndWorld() {
     // triangles: handing the opaque pass over in pieces of about kHandOffTriangles (the
     // nearest objects and the near wave strip come first, most of the frame's shading) lets
     // its threads shade those while this one submits the rest. Each flush wakes every
-    // rasteriser thread, so not after every draw (llvmpipe, 720 x 1280: frame median
-    // 6.6-6.8 -> 5.4-5.9 ms). Desktop GL only: a tiled GPU (GL ES) would split the frame's
+    // rasteriser thread, so not after every draw (llvmpipe, 720 x 1280, a frame's opaque
+    // pass about 17,000 triangles: frame median 5.5-6.9 -> 4.1-5.1 ms; pieces of 4,000 to
+    // 11,000 measured alike). Desktop GL only: a tiled GPU (GL ES) would split the frame's
     // render pass and store and reload every tile at each flush.
     constexpr int kHandOffTriangles = 6000;
     toon_.Flush(view_, false, stats_, def_.gles ? 0 : kHandOffTriangles);
