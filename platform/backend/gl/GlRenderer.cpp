@@ -187,11 +187,17 @@ void GlRenderer::EndWorld() {
     if (!created_) return;
     stats_.passMs[FrameStats::kClear] = timePasses ? clearMs_ : 0.0f;
     if (timePasses) passStart_ = NowSeconds();   // the scene walk between clear and here is not a pass
-    toon_.Flush(view_, false, stats_);
-    // A software rasteriser starts on the frame's work only when it is flushed: handing it
-    // the opaque pass (most of the frame's pixels) now lets its threads shade those while
-    // this one submits the rest. Desktop GL only: a tiled GPU (GL ES) would split the
-    // frame's render pass in two and store and reload every tile.
+    // A software rasteriser starts on the frame's work only when it is flushed, and this
+    // thread's share of a draw (vertex shading, triangle setup and binning) grows with its
+    // triangles: handing the opaque pass over in pieces of about kHandOffTriangles (the
+    // nearest objects and the near wave strip come first, most of the frame's shading) lets
+    // its threads shade those while this one submits the rest. Each flush wakes every
+    // rasteriser thread, so not after every draw (llvmpipe, 720 x 1280, a frame's opaque
+    // pass about 17,000 triangles: frame median 5.5-6.9 -> 4.1-5.1 ms; pieces of 4,000 to
+    // 11,000 measured alike). Desktop GL only: a tiled GPU (GL ES) would split the frame's
+    // render pass and store and reload every tile at each flush.
+    constexpr int kHandOffTriangles = 6000;
+    toon_.Flush(view_, false, stats_, def_.gles ? 0 : kHandOffTriangles);
     if (!def_.gles) glFlush();
     EndPass(FrameStats::kOpaque);
     skyPass_.Draw(sky_, height_, stats_);

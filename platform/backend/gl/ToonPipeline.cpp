@@ -240,7 +240,7 @@ size_t ToonPipeline::BatchCount() const {
     return n;
 }
 
-void ToonPipeline::Flush(const FrameView& view, bool transparent, FrameStats& stats) {
+void ToonPipeline::Flush(const FrameView& view, bool transparent, FrameStats& stats, int handOffTriangles) {
     // One upload for the pass, batches in draw order.
     picked_.clear();
     for (size_t i = 0; i < batches_.size(); ++i)
@@ -279,6 +279,7 @@ void ToonPipeline::Flush(const FrameView& view, bool transparent, FrameStats& st
     glDepthFunc(GL_LEQUAL);
 
     const Variant* current = nullptr;
+    int sinceHandOff = 0;   // triangles submitted since the last flush
     for (auto [batchIndex, first] : order_) {
         const Batch& b = batches_[batchIndex];
         const Variant* variant = &VariantFor(b);
@@ -309,6 +310,11 @@ void ToonPipeline::Flush(const FrameView& view, bool transparent, FrameStats& st
         ++stats.drawCalls;
         stats.meshInstances += count;
         stats.triangles += count * int(b.part.indexCount / 3);
+        sinceHandOff += count * int(b.part.indexCount / 3);
+        if (handOffTriangles > 0 && sinceHandOff >= handOffTriangles) {
+            glFlush();
+            sinceHandOff = 0;
+        }
     }
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);

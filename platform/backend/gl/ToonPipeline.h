@@ -44,8 +44,10 @@ public:
 
     // One instance of the mesh's index range `range` (a part, or a piece of one), in its batch.
     void Add(const GpuMesh& mesh, SubMesh range, const Matrix4x4& model, const ToonMaterial& material);
-    // Draws the opaque batches, or the transparent ones, and empties those.
-    void Flush(const FrameView& view, bool transparent, FrameStats& stats);
+    // Draws the opaque batches, or the transparent ones, and empties those. With
+    // `handOffTriangles` above 0 the driver is flushed each time about that many triangles
+    // were submitted since the last hand-off (see GlRenderer::EndWorld).
+    void Flush(const FrameView& view, bool transparent, FrameStats& stats, int handOffTriangles = 0);
     size_t BatchCount() const;
 
 private:
