@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/render/HeightStripRenderer.h"
 #include "racers/WaveSurface.h"
@@ -28,6 +29,23 @@ struct RiderPull {
     }
 };
 const RiderPull kRiderPull;
+
+// One smoothing pass over the strip's inner columns, out[i] = (in[i-1] + 2 in[i] + in[i+1]) / 4,
+// four columns at a time where the target has vector registers. The same operations in the
+// same order per column as one at a time, so the heights are the same to the bit.
+void SmoothInner(const float* in, float* out, size_t total) {
+    using Four = float __attribute__((vector_size(16)));
+    size_t i = 1;
+    for (; i + 4 < total; i += 4) {
+        Four a, b, c;
+        std::memcpy(&a, in + i - 1, sizeof a);
+        std::memcpy(&b, in + i, sizeof b);
+        std::memcpy(&c, in + i + 1, sizeof c);
+        const Four o = 0.25f * (a + 2.0f * b + c);
+        std::memcpy(out + i, &o, sizeof o);
+    }
+    for (; i + 1 < total; ++i) out[i] = 0.25f * (in[i - 1] + 2 * in[i] + in[i + 1]);
+}
 }  // namespace
 
 float WaveLook::FirstDrawnColumnX() const {
@@ -91,7 +109,7 @@ void WaveLook::Shape() {
             out[0] = 0.25f * (in[0] + 2 * in[0] + in[0]);
         } else {
             out[0] = 0.25f * (in[0] + 2 * in[0] + in[1]);
-            for (size_t i = 1; i + 1 < total; ++i) out[i] = 0.25f * (in[i - 1] + 2 * in[i] + in[i + 1]);
+            SmoothInner(in, out, total);
             out[total - 1] = 0.25f * (in[total - 2] + 2 * in[total - 1] + in[total - 1]);
         }
         drawn_.swap(scratch_);
