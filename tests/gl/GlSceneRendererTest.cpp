@@ -2,7 +2,10 @@
 // as pixels from an offscreen frame.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "GlTestSupport.h"
+
 #include "platform/backend/gl/GlSceneRenderer.h"
 #include "platform/backend/headless/HeadlessLoop.h"
 #include "platform/render/Camera.h"
@@ -182,6 +185,31 @@ TEST_F(SceneFixture, AStripPartlyBehindTheCameraShowsAllItsSeenPartInFewerTriang
     ctx->EndFrame();
     EXPECT_LT(partTriangles, wholeTriangles * 3 / 4);
     EXPECT_GT(partTriangles, wholeTriangles / 4);
+}
+
+// The strip's drawn range changes as the camera moves along it; the batches the renderer
+// keeps across frames stay as many (each new range kept a batch of its own before).
+TEST_F(SceneFixture, AStripSeenFromManyPlacesKeepsAsManyBatches) {
+    GameObject& go = rt.scene.CreateObject("Wave");
+    go.transform.localRotation = Quaternion::Euler(0, 90, 0);
+    auto& wave = go.AddComponent<HeightStripRenderer>();
+    wave.columnSpacing = 1.5f;
+    wave.firstColumnX = -30;
+    wave.SetHeights(std::vector<float>(40, 0.5f));
+    wave.SetSharedMaterial(MakeMaterial("Wave", swell::Color(1, 0, 0), swell::Color(0.6f, 0, 0)));
+    Transform& cam = rt.scene.FindObjectByName("Main Camera")->transform;
+    std::set<int> triangles;
+    int kept = -1;
+    for (int step = 0; step < 12; ++step) {
+        cam.localPosition = {0, 1, -10 + 4.0f * float(step)};
+        ctx->BeginFrame();
+        const FrameStats s = sceneRenderer->DrawScene(ctx->Width(), ctx->Height());
+        ctx->EndFrame();
+        triangles.insert(s.triangles);
+        if (step == 0) kept = s.keptBatches;
+        EXPECT_EQ(s.keptBatches, kept) << "camera at step " << step;
+    }
+    EXPECT_GT(triangles.size(), size_t(3)) << "the drawn range changed along the way";
 }
 
 TEST_F(SceneFixture, OwnMaterialCopiesChangeOnlyTheirRenderer) {

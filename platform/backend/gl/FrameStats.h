@@ -10,6 +10,7 @@ struct FrameStats {
     int triangles = 0;       // mesh triangles (instances x triangles)
     int particles = 0;
     int uiQuads = 0;
+    int keptBatches = 0;     // mesh batches kept across frames so their lists keep their room
     // Milliseconds per pass, filled only while GlRenderer::timePasses is on (each pass is
     // then finished before the next starts, so the frame as a whole runs slower).
     enum Pass { kClear, kOpaque, kSky, kTransparent, kParticles, kUi, kPassCount };

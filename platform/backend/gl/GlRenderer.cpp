@@ -151,7 +151,7 @@ void GlRenderer::DrawMesh(MeshId id, const Matrix4x4& model, const ToonMaterial&
     if (!slot || !SphereInView(*slot, model)) return;
     const uint32_t total = uint32_t(slot->gpu.IndexCount());
     const uint32_t first = std::min(range.firstIndex / 3 * 3, total);
-    toon_.Add(slot->gpu, {first, std::min(range.indexCount / 3 * 3, total - first)}, model, material);
+    toon_.Add(slot->gpu, {first, std::min(range.indexCount / 3 * 3, total - first)}, model, material, true);
 }
 
 bool GlRenderer::BoxInView(const Matrix4x4& model, Vector3 lo, Vector3 hi) const {
@@ -184,6 +184,7 @@ const FrameStats& GlRenderer::EndFrame() {
 void GlRenderer::EndWorld() {
     stats_ = {};
     stats_.culledInstances = culled_;
+    stats_.keptBatches = int(toon_.KeptBatchCount());
     if (!created_) return;
     stats_.passMs[FrameStats::kClear] = timePasses ? clearMs_ : 0.0f;
     if (timePasses) passStart_ = NowSeconds();   // the scene walk between clear and here is not a pass

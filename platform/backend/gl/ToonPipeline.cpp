@@ -199,16 +199,25 @@ void ToonPipeline::Destroy() {
     batchIndex_.clear();
 }
 
-void ToonPipeline::Add(const GpuMesh& mesh, SubMesh range, const Matrix4x4& model, const ToonMaterial& material) {
-    if (!mesh.IsCreated() || range.indexCount == 0) return;
-    const Key key{&mesh, range.firstIndex, range.indexCount,
-                  (material.transparent ? 1 : 0) | (material.doubleSided ? 2 : 0) | (material.drawOrder * 4)};
+size_t ToonPipeline::BatchFor(const Key& key) {
     auto it = batchIndex_.find(key);
     if (it == batchIndex_.end()) {
         it = batchIndex_.emplace(key, batches_.size()).first;
         batches_.push_back({});
     }
-    Batch& b = batches_[it->second];
+    return it->second;
+}
+
+void ToonPipeline::Add(const GpuMesh& mesh, SubMesh range, const Matrix4x4& model, const ToonMaterial& material, bool piece) {
+    if (!mesh.IsCreated() || range.indexCount == 0) return;
+    const int flags = (material.transparent ? 1 : 0) | (material.doubleSided ? 2 : 0) | (material.drawOrder * 4);
+    // A piece's range changes from frame to frame: it keeps one batch per mesh, so the batches
+    // kept across frames do not grow with every range drawn. A second piece of the same mesh
+    // in one frame with another range takes the batch of its exact range.
+    size_t index = piece ? BatchFor({&mesh, kPiece, 0, flags}) : BatchFor({&mesh, range.firstIndex, range.indexCount, flags});
+    if (piece && !batches_[index].instances.empty() && (batches_[index].part.firstIndex != range.firstIndex || batches_[index].part.indexCount != range.indexCount))
+        index = BatchFor({&mesh, range.firstIndex, range.indexCount, flags});
+    Batch& b = batches_[index];
     b.mesh = &mesh;
     b.part = range;
     b.transparent = material.transparent;

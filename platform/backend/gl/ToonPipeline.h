@@ -42,13 +42,15 @@ public:
     bool Create(bool gles, std::string& error);
     void Destroy();
 
-    // One instance of the mesh's index range `range` (a part, or a piece of one), in its batch.
-    void Add(const GpuMesh& mesh, SubMesh range, const Matrix4x4& model, const ToonMaterial& material);
+    // One instance of the mesh's index range `range` (a part, or, with `piece`, a range that
+    // changes from frame to frame), in its batch.
+    void Add(const GpuMesh& mesh, SubMesh range, const Matrix4x4& model, const ToonMaterial& material, bool piece = false);
     // Draws the opaque batches, or the transparent ones, and empties those. With
     // `handOffTriangles` above 0 the driver is flushed each time about that many triangles
     // were submitted since the last hand-off (see GlRenderer::EndWorld).
     void Flush(const FrameView& view, bool transparent, FrameStats& stats, int handOffTriangles = 0);
     size_t BatchCount() const;
+    size_t KeptBatchCount() const { return batches_.size(); }   // with no instances this frame too
 
 private:
     struct Instance {
@@ -72,6 +74,8 @@ private:
         int flags;   // transparent | doubleSided << 1 | drawOrder << 2
         bool operator==(const Key&) const = default;
     };
+    static constexpr uint32_t kPiece = ~0u;   // Key::firstIndex of a mesh's piece batch
+    size_t BatchFor(const Key& key);
     struct KeyHash {
         size_t operator()(const Key& k) const {
             return std::hash<const void*>()(k.mesh) ^ ((size_t(k.firstIndex) << 32 | k.indexCount) * 0x85EBCA77C2B2AE63ull) ^
