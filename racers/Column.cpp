@@ -1,7 +1,6 @@
 #include "racers/Column.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "content/LevelCreator.h"
 #include "platform/core/GameObject.h"
@@ -14,18 +13,13 @@ constexpr float kSpread = 0.93f;   // raise kept per link away from the raised c
 // When every ancestor only translates (no rotation, unit scale), a node's world y is its
 // parent's world y plus its local y, and moving it in world y is moving it in local y. A
 // strip travelling along x with its racer is such a chain; it spares the column steps the
-// full world transform, which is most of a strip's cost.
-// Compared bit for bit (a -0 in a rotation only sends the column down the general path):
-// the float compares cost a column step more than all the rest of it.
-bool OnlyTranslates(const Transform& p) {
-    static constexpr Vector3 kOne = Vector3::One();
-    return p.Unrotated() && std::memcmp(&p.localScale, &kOne, sizeof kOne) == 0;
-}
-
+// full world transform, which is most of a strip's cost. Compared bit for bit (a -0 in a
+// rotation only sends the column down the general path): the float compares cost a column
+// step more than all the rest of it.
 bool TranslatingAncestors(const Transform& t, float& parentWorldY) {
     float y = 0;
     for (const Transform* p = t.parent(); p; p = p->parent()) {
-        if (!OnlyTranslates(*p)) return false;
+        if (!p->OnlyTranslates()) return false;
         y += p->localPosition.y;
     }
     parentWorldY = y;

@@ -61,6 +61,11 @@ public:
         std::memcpy(id, &kIdentity, sizeof id);
         return ((q[0] ^ id[0]) | (q[1] ^ id[1])) == 0;
     }
+    // Unrotated and at unit scale, bit for bit: a node that only moves what hangs under it.
+    bool OnlyTranslates() const {
+        static constexpr Vector3 kOne = Vector3::One();
+        return Unrotated() && std::memcmp(&localScale, &kOne, sizeof kOne) == 0;
+    }
     Vector3 TransformPoint(Vector3 p) const {
         // Most nodes are not rotated: skipping the rotation changes at most the sign of a zero.
         const Vector3 scaled = Vector3::Scale(localScale, p);

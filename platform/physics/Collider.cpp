@@ -34,9 +34,8 @@ Bounds BoxCollider::WorldBounds() const {
     // Ancestors that only translate (a pool's or a holder's node): the world scale is the
     // node's own exactly, and so is the world rotation but for the sign of a zero, which the
     // half extents below lose.
-    static constexpr Vector3 kOne = Vector3::One();
     bool plainChain = true;
-    for (const Transform* p = t.parent(); p && plainChain; p = p->parent()) plainChain = p->Unrotated() && SameBits(p->localScale, kOne);
+    for (const Transform* p = t.parent(); p && plainChain; p = p->parent()) plainChain = p->OnlyTranslates();
     Vector3 s = plainChain ? t.localScale : t.lossyScale();
     Vector3 h{std::fabs(size.x * s.x) * 0.5f, std::fabs(size.y * s.y) * 0.5f, std::fabs(size.z * s.z) * 0.5f};
     // No rotation anywhere up the chain: the box stays axis-aligned (the rotation below
