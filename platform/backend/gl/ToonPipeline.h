@@ -78,8 +78,10 @@ private:
     size_t BatchFor(const Key& key);
     struct KeyHash {
         size_t operator()(const Key& k) const {
-            return std::hash<const void*>()(k.mesh) ^ ((size_t(k.firstIndex) << 32 | k.indexCount) * 0x85EBCA77C2B2AE63ull) ^
-                   (static_cast<size_t>(k.flags) * 0x9E3779B97F4A7C15ull);
+            // Mixed in 64 bits and folded, so a 32-bit size_t (the web build) keeps the range.
+            const uint64_t mix = ((uint64_t(k.firstIndex) << 32 | k.indexCount) * 0x85EBCA77C2B2AE63ull) ^
+                                 (uint64_t(uint32_t(k.flags)) * 0x9E3779B97F4A7C15ull);
+            return std::hash<const void*>()(k.mesh) ^ size_t(mix ^ (mix >> 32));
         }
     };
 
