@@ -29,7 +29,11 @@ void Collider::OnDisable() {
 Bounds BoxCollider::WorldBounds() const {
     // Bounds of the rotated, scaled box: centre ± |R·S| half extents.
     const Transform& t = transform();
-    if (!t.parent() && t.Unrotated()) return RootBoxBounds(t, center, size);   // the common case
+    if (!t.parent() && t.Unrotated()) {   // the common case
+        Float4 min, max;
+        RootBoxBounds(t, center, size, min, max);
+        return {Store3(min), Store3(max)};
+    }
     Vector3 c = t.TransformPoint(center);
     // Ancestors that only translate (a pool's or a holder's node): the world scale is the
     // node's own exactly, and so is the world rotation but for the sign of a zero, which the

@@ -7,6 +7,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Transform.h"
+#include "platform/math/Float4.h"
 #include "platform/math/Vector3.h"
 
 namespace swell {
@@ -29,10 +30,11 @@ public:
 
     // World-space axis-aligned bounds of the volume.
     virtual Bounds WorldBounds() const = 0;
-    // The same into `out`, recomputed only when the node chain or the volume changed since the
-    // last call in an earlier pass (see Transform::WorldVersion). True when they are known to be
-    // the last call's, bit for bit, without a compare; false when they may differ.
-    inline bool CachedWorldBounds(uint64_t pass, Bounds& out);
+    // The same as two vectors (lane 3 zero), recomputed only when the node chain or the volume
+    // changed since the last call in an earlier pass (see Transform::WorldVersion). True when
+    // they are known to be the last call's, bit for bit, without a compare; false when they
+    // may differ.
+    inline bool CachedWorldBounds(uint64_t pass, Float4& min, Float4& max);
     // Precise test against another collider whose bounds already overlap ours.
     bool Intersects(const Collider& other) const;
     // World-space sphere (centre, radius) when this is a sphere.
@@ -73,11 +75,12 @@ public:
 };
 
 // Bounds of a box on a root node that is not rotated: the common case, cheaper than any check.
-inline Bounds RootBoxBounds(const Transform& t, Vector3 center, Vector3 size) {
-    const Vector3 s = t.localScale;
-    const Vector3 c = t.localPosition + Vector3::Scale(center, s);
-    const Vector3 e{std::fabs(size.x * s.x) * 0.5f, std::fabs(size.y * s.y) * 0.5f, std::fabs(size.z * s.z) * 0.5f};
-    return {c - e, c + e};
+inline void RootBoxBounds(const Transform& t, const Vector3& center, const Vector3& size, Float4& min, Float4& max) {
+    const Float4 s = Load3(t.localScale);
+    const Float4 c = Load3(t.localPosition) + Load3(center) * s;
+    const Float4 e = Abs4(Load3(size) * s) * 0.5f;
+    min = c - e;
+    max = c + e;
 }
 
 inline Vector3 Collider::VolumeKey() const {
@@ -92,22 +95,21 @@ inline bool SameBits(const Vector3& a, const Vector3& b) {
     return ((x ^ y) | (xz ^ yz)) == 0;
 }
 
-[[gnu::always_inline]] inline bool Collider::CachedWorldBounds(uint64_t pass, Bounds& out) {
+[[gnu::always_inline]] inline bool Collider::CachedWorldBounds(uint64_t pass, Float4& min, Float4& max) {
     const Transform& t = transform();
     if (!sphere_ && !t.parent() && t.Unrotated()) {
         if (hasCache_) hasCache_ = false;   // not written when it stands: the step touches many colliders
-        out = RootBoxBounds(t, center, static_cast<const BoxCollider&>(*this).size);
+        RootBoxBounds(t, center, static_cast<const BoxCollider&>(*this).size, min, max);
         return false;
     }
     const uint32_t version = t.WorldVersion(pass);
     const Vector3 key = VolumeKey();
     // The cache is what the last call gave (a call that does not use it drops it).
-    if (hasCache_ && version == cachedVersion_ && SameBits(center, cachedCenter_) && SameBits(key, cachedKey_)) {
-        out = cached_;
-        return true;
-    }
-    out = Recompute(version, key);
-    return false;
+    const bool hit = hasCache_ && version == cachedVersion_ && SameBits(center, cachedCenter_) && SameBits(key, cachedKey_);
+    const Bounds& b = hit ? cached_ : Recompute(version, key);
+    min = Load3(b.min);
+    max = Load3(b.max);
+    return hit;
 }
 
 }  // namespace swell

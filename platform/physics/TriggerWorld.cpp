@@ -31,8 +31,9 @@ TriggerWorld::~TriggerWorld() {
 void TriggerWorld::Add(Collider& c) {
     if (c.worldEntry_ < colliders_.size() && colliders_[c.worldEntry_].collider == &c) return;
     c.worldEntry_ = uint32_t(colliders_.size());
-    proxies_.push_back({c.WorldBounds(), uint32_t(colliders_.size()), false, false, c.isTrigger, c.IsSphere()});
-    colliders_.push_back({&c, c.GetInstanceId(), &c.gameObject(), {}, {}, uint32_t(proxies_.size() - 1), false, c.isTrigger, false});
+    const Bounds b = c.WorldBounds();
+    proxies_.push_back({Load3(b.min), Load3(b.max), uint32_t(colliders_.size()), false, false, c.isTrigger, c.IsSphere()});
+    colliders_.push_back({Float4{}, Float4{}, Float4{}, Float4{}, &c, c.GetInstanceId(), &c.gameObject(), uint32_t(proxies_.size() - 1), false, c.isTrigger, false});
 }
 
 void TriggerWorld::Remove(Collider& c) {
@@ -62,18 +63,6 @@ void TriggerWorld::DropGoneProxies() {
     goneProxies_ = 0;
 }
 
-namespace {
-// Bytewise, as three words: a -0 that became +0 counts as a move, which is harmless (a call
-// to memcmp costs more than the compare).
-inline bool SameBounds(const Bounds& a, const Bounds& b) {
-    static_assert(sizeof(Bounds) == 24);
-    uint64_t x[3], y[3];
-    std::memcpy(x, &a, sizeof x);
-    std::memcpy(y, &b, sizeof y);
-    return ((x[0] ^ y[0]) | (x[1] ^ y[1]) | (x[2] ^ y[2])) == 0;
-}
-}  // namespace
-
 // `a` comes before `b` in the sorted order, and their x ranges overlap.
 // The cheap rejections (no trigger, apart on y or z) are made by the caller.
 void TriggerWorld::TestPair(const Proxy& a, const Proxy& b) {
@@ -81,9 +70,12 @@ void TriggerWorld::TestPair(const Proxy& a, const Proxy& b) {
     const Entry& eb = colliders_[b.entry];
     if (ea.object == eb.object) return;
     Meeting m{};
-    m.atEnd = VolumesOverlap(ea.to, a.sphere, eb.to, b.sphere);
+    const Bounds aTo{Store3(ea.toMin), Store3(ea.toMax)}, bTo{Store3(eb.toMin), Store3(eb.toMax)};
+    m.atEnd = VolumesOverlap(aTo, a.sphere, bTo, b.sphere);
     if (a.moved || b.moved) {
-        const bool met = VolumesMeet({ea.from, ea.to, a.sphere}, {eb.from, eb.to, b.sphere}, m.enterT, m.exitT);
+        const VolumePath pa{{Store3(ea.fromMin), Store3(ea.fromMax)}, aTo, a.sphere};
+        const VolumePath pb{{Store3(eb.fromMin), Store3(eb.fromMax)}, bTo, b.sphere};
+        const bool met = VolumesMeet(pa, pb, m.enterT, m.exitT);
         if (!met && !m.atEnd) return;
         if (!met) m.enterT = m.exitT = 1;   // touching only at the end, lost in rounding
     } else {
@@ -103,10 +95,10 @@ void TriggerWorld::Step() {
     // each entry writes what it found into its proxy.
     for (Entry& e : colliders_) {
         Collider& c = *e.collider;
-        Bounds now;
-        const bool cached = c.CachedWorldBounds(pass_, now);
+        Float4 nowMin, nowMax;
+        const bool cached = c.CachedWorldBounds(pass_, nowMin, nowMax);
         // Cached bounds are the last step's, which `e.to` holds.
-        const bool same = e.hasLast && (cached || SameBounds(e.to, now));
+        const bool same = e.hasLast && (cached || NoBits(BitDiff(e.toMin, nowMin) | BitDiff(e.toMax, nowMax)));
         Proxy& p = proxies_[e.proxy];
         const bool trigger = c.isTrigger;
         if (same && !e.moved) {
@@ -118,15 +110,14 @@ void TriggerWorld::Step() {
         }
         // The path from where it stood at the last step (a new one stands where it is).
         const bool moved = !same && e.hasLast;
-        e.from = e.hasLast ? e.to : now;
-        e.to = now;
+        if (e.hasLast) e.fromMin = e.toMin, e.fromMax = e.toMax;
+        else e.fromMin = nowMin, e.fromMax = nowMax;
+        e.toMin = nowMin, e.toMax = nowMax;
         if (moved) {
-            Bounds& v = p.swept;
-            v.min.x = std::min(e.from.min.x, now.min.x), v.min.y = std::min(e.from.min.y, now.min.y);
-            v.min.z = std::min(e.from.min.z, now.min.z), v.max.x = std::max(e.from.max.x, now.max.x);
-            v.max.y = std::max(e.from.max.y, now.max.y), v.max.z = std::max(e.from.max.z, now.max.z);
+            p.min = Min4(e.fromMin, nowMin);
+            p.max = Max4(e.fromMax, nowMax);
         } else {
-            p.swept = now;
+            p.min = nowMin, p.max = nowMax;
         }
         p.settled = e.hasLast && !moved && e.wasTrigger == trigger;
         if (p.settled) c.settledPass_ = pass_;
@@ -137,10 +128,10 @@ void TriggerWorld::Step() {
     // Kept in last step's order: insertion sort is near linear and allocation free.
     const size_t n = proxies_.size();
     for (size_t i = 1; i < n; ++i) {
-        if (!(proxies_[i - 1].swept.min.x > proxies_[i].swept.min.x)) continue;
+        if (!(proxies_[i - 1].min[0] > proxies_[i].min[0])) continue;
         const Proxy p = proxies_[i];
         size_t j = i;
-        for (; j > 0 && proxies_[j - 1].swept.min.x > p.swept.min.x; --j) {
+        for (; j > 0 && proxies_[j - 1].min[0] > p.min[0]; --j) {
             proxies_[j] = proxies_[j - 1];
             colliders_[proxies_[j].entry].proxy = uint32_t(j);
         }
@@ -151,27 +142,26 @@ void TriggerWorld::Step() {
     unsettled_[n] = uint32_t(n);
     meetings_.clear();
     // The whole test is one branch, rarely taken: most neighbours along x are in other lanes
-    // or at other heights.
+    // or at other heights. The three axes are compared at once.
     auto candidate = [](const Proxy& a, const Proxy& b) {
-        return bool((a.trigger | b.trigger) & (a.swept.min.x <= b.swept.max.x) & (a.swept.max.x >= b.swept.min.x) & (a.swept.min.y <= b.swept.max.y) &
-                    (a.swept.max.y >= b.swept.min.y) & (a.swept.min.z <= b.swept.max.z) & (a.swept.max.z >= b.swept.min.z));
+        return bool((a.trigger | b.trigger) & AllTrue((a.min <= b.max) & (b.min <= a.max)));
     };
     // From the back, so the skip list past `i` is ready when `i` needs it (the meetings are
     // sorted below: the order they are found in does not matter).
     for (size_t i = n; i-- > 0;) {
         const Proxy& a = proxies_[i];
         unsettled_[i] = a.settled ? unsettled_[i + 1] : uint32_t(i);
-        const float reach = a.swept.max.x;
+        const float reach = a.max[0];
         if (a.settled) {
             // A still one only needs the others that are not (two still ones: the merge below
             // keeps their state), and those are few: it jumps from one to the next.
-            for (size_t j = unsettled_[i + 1]; j < n && proxies_[j].swept.min.x <= reach; j = unsettled_[j + 1])
+            for (size_t j = unsettled_[i + 1]; j < n && proxies_[j].min[0] <= reach; j = unsettled_[j + 1])
                 if (candidate(a, proxies_[j])) TestPair(a, proxies_[j]);
         } else if (i + 1 < n) {
             // Most have at most one neighbour in reach: that one is tested without asking
             // whether it is in reach (the test covers x), so the loop below starts rarely.
             if (candidate(a, proxies_[i + 1])) TestPair(a, proxies_[i + 1]);
-            for (size_t j = i + 2; j < n && proxies_[j].swept.min.x <= reach; ++j)
+            for (size_t j = i + 2; j < n && proxies_[j].min[0] <= reach; ++j)
                 if (candidate(a, proxies_[j])) TestPair(a, proxies_[j]);
         }
     }

@@ -35,10 +35,10 @@ public:
 
 private:
     struct Entry {
+        Float4 fromMin, fromMax, toMin, toMax;   // this step's path (lane 3 zero)
         Collider* collider;
         uint64_t id;
         const GameObject* object;
-        Bounds from, to;   // this step's path
         uint32_t proxy;    // its place in proxies_
         bool hasLast;      // took part in the last step (`to` holds where it stood)
         bool wasTrigger;
@@ -48,8 +48,8 @@ private:
     // collider's path covers in this step, and what the pair tests need before its entry.
     // A settled collider's proxy is not rewritten: its volume stands from the step it stopped.
     struct Proxy {
-        Bounds swept;
-        uint32_t entry;   // kGone: its collider left (the next step drops it)
+        Float4 min, max;   // the swept volume (lane 3 zero)
+        uint32_t entry;    // kGone: its collider left (the next step drops it)
         bool moved;
         bool settled;   // took part in the last step and nothing changed: its pairs stand
         bool trigger;
