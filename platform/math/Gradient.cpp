@@ -1,6 +1,8 @@
 #include "platform/math/Gradient.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
 namespace swell {
 
@@ -32,6 +34,10 @@ std::size_t Store(std::span<const Key> given, const Key& fallback, std::array<Ke
 bool Gradient::SetKeys(std::span<const GradientColorKey> colors, std::span<const GradientAlphaKey> alphas) {
     colorCount_ = Store(colors, GradientColorKey{Color::White(), 0.0f}, colorKeys_);
     alphaCount_ = Store(alphas, GradientAlphaKey{1.0f, 0.0f}, alphaKeys_);
+    // a + (a - a) * u is a for every u a sample can use, but a -0 comes back as +0 between keys.
+    const float a0 = alphaKeys_[0].alpha;
+    constantAlpha_ = !(a0 == 0 && std::signbit(a0));
+    for (std::size_t i = 1; i < alphaCount_; ++i) constantAlpha_ = constantAlpha_ && std::memcmp(&alphaKeys_[i].alpha, &a0, sizeof a0) == 0;
     return colors.size() <= kMaxKeys && alphas.size() <= kMaxKeys;
 }
 
@@ -59,7 +65,7 @@ struct Rgb { float r, g, b;
 
 Color Gradient::Evaluate(float t) const {
     Rgb c = Sample(colorKeys(), t, [](const GradientColorKey& k) { return Rgb{k.color.r, k.color.g, k.color.b}; });
-    float a = Sample(alphaKeys(), t, [](const GradientAlphaKey& k) { return k.alpha; });
+    float a = constantAlpha_ ? alphaKeys_[0].alpha : Sample(alphaKeys(), t, [](const GradientAlphaKey& k) { return k.alpha; });
     return {c.r, c.g, c.b, a};
 }
 

@@ -38,6 +38,7 @@ private:
     std::array<GradientAlphaKey, kMaxKeys> alphaKeys_{{{1.0f, 0.0f}, {1.0f, 1.0f}}};
     std::size_t colorCount_ = 2;
     std::size_t alphaCount_ = 2;
+    bool constantAlpha_ = true;   // every alpha key the same (not -0): any sample gives it exactly
 };
 
 }  // namespace swell

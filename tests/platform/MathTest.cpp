@@ -31,6 +31,18 @@ TEST(Math, GradientBlendsBetweenKeysAndClampsOutside) {
     Color mid = g.Evaluate(0.5f);
     EXPECT_NEAR(mid.r, 0.5f, 1e-5);
     EXPECT_NEAR(mid.b, 0.5f, 1e-5);
+    EXPECT_EQ(mid.a, 1.0f);
+    // Alpha follows its own keys, and keys set again replace the old ones whole.
+    const GradientColorKey white[] = {{Color::White(), 0}};
+    const GradientAlphaKey fading[] = {{1.0f, 0}, {0.0f, 1}}, steady[] = {{0.4f, 0}, {0.4f, 1}},
+                           late[] = {{0.4f, 0}, {0.4f, 0.5f}, {0.0f, 1}};
+    g.SetKeys(white, fading);
+    EXPECT_NEAR(g.Evaluate(0.25f).a, 0.75f, 1e-6);
+    g.SetKeys(white, steady);
+    EXPECT_EQ(g.Evaluate(0.3f).a, 0.4f);
+    g.SetKeys(white, late);
+    EXPECT_EQ(g.Evaluate(0.3f).a, 0.4f);
+    EXPECT_NEAR(g.Evaluate(0.75f).a, 0.2f, 1e-6);
 }
 
 // Gradients keep their keys inline: up to the limit every key is kept in time order (equal
