@@ -18,15 +18,10 @@ inline Float4 Load3(const Vector3& v) { return Float4{v.x, v.y, v.z, 0.0f}; }
 inline Vector3 Store3(Float4 v) { return {v[0], v[1], v[2]}; }
 
 inline Float4 Abs4(Float4 v) { return Float4(Int4(v) & Int4{0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff}); }
-// Where equal, either (so a zero's sign may differ from std::min's).
-inline Float4 Min4(Float4 a, Float4 b) {
-    const Int4 m = a < b;
-    return Float4((m & Int4(a)) | (~m & Int4(b)));
-}
-inline Float4 Max4(Float4 a, Float4 b) {
-    const Int4 m = a > b;
-    return Float4((m & Int4(a)) | (~m & Int4(b)));
-}
+// Where equal, the second (so a zero's sign may differ from std::min's): one instruction on
+// the targets that have a vector minimum.
+inline Float4 Min4(Float4 a, Float4 b) { return a < b ? a : b; }
+inline Float4 Max4(Float4 a, Float4 b) { return a > b ? a : b; }
 
 // Every lane of a comparison's result true.
 inline bool AllTrue(Int4 m) {
