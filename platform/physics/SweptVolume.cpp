@@ -6,45 +6,66 @@
 namespace swell {
 namespace {
 
-struct Shape {
-    Vector3 min, max;
-    Vector3 Center() const { return (min + max) * 0.5f; }
-    float Radius() const { return (max.x - min.x) * 0.5f; }
-};
-
 float Axis(const Vector3& v, int k) { return k == 0 ? v.x : k == 1 ? v.y : v.z; }
 
-// A path with its moves worked out once: the searches below evaluate it at many moments.
-// At(t) is from + (to - from)·t, the linear blend, with the differences taken once.
-struct Moving {
-    Vector3 min0, dmin, max0, dmax;
-    bool sphere;
-    explicit Moving(const VolumePath& p)
-        : min0(p.from.min), dmin(p.to.min - p.from.min), max0(p.from.max), dmax(p.to.max - p.from.max), sphere(p.sphere) {}
-    Shape At(float t) const { return {min0 + dmin * t, max0 + dmax * t}; }
+// A value moving linearly over the step: v0 + dv·t.
+struct Line {
+    double v0, dv;
+    double At(double t) const { return v0 + dv * t; }
 };
 
-// Distance from a point to a box (0 inside).
-inline float PointBoxDistance(Vector3 c, const Shape& box) {
-    auto gap = [](float v, float lo, float hi) { return v < lo ? lo - v : v > hi ? v - hi : 0.0f; };
-    const float dx = gap(c.x, box.min.x, box.max.x), dy = gap(c.y, box.min.y, box.max.y), dz = gap(c.z, box.min.z, box.max.z);
-    float d2 = 0;
-    d2 += dx * dx;
-    d2 += dy * dy;
-    d2 += dz * dz;
-    return std::sqrt(d2);
-}
+// A sphere's path: its centre and radius (from its bounds) move linearly.
+struct Ball {
+    Line c[3], r;
+    explicit Ball(const VolumePath& p) {
+        for (int k = 0; k < 3; ++k) {
+            const double c0 = (double(Axis(p.from.min, k)) + Axis(p.from.max, k)) * 0.5;
+            const double c1 = (double(Axis(p.to.min, k)) + Axis(p.to.max, k)) * 0.5;
+            c[k] = {c0, c1 - c0};
+        }
+        const double r0 = (double(p.from.max.x) - p.from.min.x) * 0.5, r1 = (double(p.to.max.x) - p.to.min.x) * 0.5;
+        r = {r0, r1 - r0};
+    }
+};
 
-// Signed separation at t: positive apart, zero or less overlapping. Convex in t.
-inline float Separation(const Moving& a, const Moving& b, float t) {
-    const Shape sa = a.At(t), sb = b.At(t);
-    if (a.sphere && b.sphere) return (sa.Center() - sb.Center()).Length() - sa.Radius() - sb.Radius();
-    if (a.sphere) return PointBoxDistance(sa.Center(), sb) - sa.Radius();
-    if (b.sphere) return PointBoxDistance(sb.Center(), sa) - sb.Radius();
-    float gap = -1e30f;   // boxes: the largest gap along an axis
-    for (int k = 0; k < 3; ++k)
-        gap = std::max({gap, Axis(sa.min, k) - Axis(sb.max, k), Axis(sb.min, k) - Axis(sa.max, k)});
-    return gap;
+// a·t² + b·t + c, summed from squares of lines.
+struct Quadratic {
+    double a = 0, b = 0, c = 0;
+    void AddSquare(Line l, double sign = 1) {
+        a += sign * l.dv * l.dv;
+        b += sign * 2 * l.v0 * l.dv;
+        c += sign * l.v0 * l.v0;
+    }
+    double At(double t) const { return (a * t + b) * t + c; }
+};
+
+// Widens [first, last] by the part of [s, e] where q <= 0 (the hull of that part).
+void AddBelow(const Quadratic& q, double s, double e, double& first, double& last) {
+    double cuts[4] = {s, 0, 0, e};
+    int n = 1;
+    if (q.a != 0) {
+        const double disc = q.b * q.b - 4 * q.a * q.c;
+        if (disc >= 0) {
+            const double root = std::sqrt(disc);
+            // The stable pair of roots: no difference of two near-equal numbers.
+            const double m = -0.5 * (q.b + (q.b < 0 ? -root : root));
+            double r1 = m / q.a, r2 = m != 0 ? q.c / m : r1;
+            if (r1 > r2) std::swap(r1, r2);
+            if (r1 > s && r1 < e) cuts[n++] = r1;
+            if (r2 > s && r2 < e && r2 != r1) cuts[n++] = r2;
+        }
+    } else if (q.b != 0) {
+        const double r = -q.c / q.b;
+        if (r > s && r < e) cuts[n++] = r;
+    }
+    cuts[n++] = e;
+    auto take = [&](double t) { first = std::min(first, t), last = std::max(last, t); };
+    // A root is in (the volumes touch there); between the cuts the sign holds, so each piece
+    // is in or out as its middle is.
+    for (int i = 0; i < n; ++i) {
+        if ((i > 0 && i + 1 < n) || q.At(cuts[i]) <= 0) take(cuts[i]);
+        if (i + 1 < n && q.At((cuts[i] + cuts[i + 1]) * 0.5) <= 0) take(cuts[i]), take(cuts[i + 1]);
+    }
 }
 
 // Narrows [lo, hi] to where p + q·t <= 0.
@@ -98,27 +119,53 @@ bool VolumesMeet(const VolumePath& a, const VolumePath& b, float& enterT, float&
         exitT = hi;
         return true;
     }
-    // A sphere fills less than its bounds: find the closest approach inside the bounds'
-    // interval, then the edges of the overlap on either side of it.
-    const Moving ma(a), mb(b);
-    constexpr int kIterations = 40;
-    float l = lo, h = hi;
-    for (int i = 0; i < kIterations && h - l > 1e-7f; ++i) {
-        const float m1 = l + (h - l) / 3, m2 = h - (h - l) / 3;
-        if (Separation(ma, mb, m1) <= Separation(ma, mb, m2)) h = m2;
-        else l = m1;
-    }
-    const float closest = (l + h) * 0.5f;
-    if (Separation(ma, mb, closest) > 0) return false;
-    auto edge = [&](float outside, float inside) {   // separation > 0 at `outside`, <= 0 at `inside`
-        for (int i = 0; i < kIterations && std::fabs(inside - outside) > 1e-7f; ++i) {
-            const float m = (outside + inside) * 0.5f;
-            (Separation(ma, mb, m) <= 0 ? inside : outside) = m;
+    // A sphere fills less than its bounds. Along the step the square of the distance from a
+    // sphere's centre to the other volume, less the square of the radius (or the radii), is
+    // quadratic in t between the moments where the centre crosses a face plane of the box:
+    // within the bounds' interval, the volumes overlap where it is not positive.
+    double first = 2, last = -1;
+    if (a.sphere && b.sphere) {
+        const Ball ba(a), bb(b);
+        Quadratic q;
+        for (int k = 0; k < 3; ++k) q.AddSquare({ba.c[k].v0 - bb.c[k].v0, ba.c[k].dv - bb.c[k].dv});
+        q.AddSquare({ba.r.v0 + bb.r.v0, ba.r.dv + bb.r.dv}, -1);
+        AddBelow(q, lo, hi, first, last);
+    } else {
+        const VolumePath& boxPath = a.sphere ? b : a;
+        const Ball ball(a.sphere ? a : b);
+        // Per axis, the centre against the box's low and high face: the gap is low - centre
+        // below it, centre - high above it, and none between.
+        Line below[3], above[3];
+        double cuts[8] = {lo};
+        int n = 1;
+        for (int k = 0; k < 3; ++k) {
+            const double l0 = Axis(boxPath.from.min, k), l1 = Axis(boxPath.to.min, k);
+            const double h0 = Axis(boxPath.from.max, k), h1 = Axis(boxPath.to.max, k);
+            below[k] = {l0 - ball.c[k].v0, (l1 - l0) - ball.c[k].dv};
+            above[k] = {ball.c[k].v0 - h0, ball.c[k].dv - (h1 - h0)};
+            for (const Line& g : {below[k], above[k]}) {
+                if (g.dv == 0) continue;
+                const double t = -g.v0 / g.dv;
+                if (t > lo && t < hi) cuts[n++] = t;
+            }
         }
-        return inside;
-    };
-    enterT = Separation(ma, mb, lo) <= 0 ? lo : edge(lo, closest);
-    exitT = Separation(ma, mb, hi) <= 0 ? hi : edge(hi, closest);
+        cuts[n++] = hi;
+        for (int i = 2; i + 1 < n; ++i)   // the few crossings in order (between lo and hi)
+            for (int j = i; j > 1 && cuts[j - 1] > cuts[j]; --j) std::swap(cuts[j - 1], cuts[j]);
+        for (int i = 0; i + 1 < n; ++i) {
+            const double s = cuts[i], e = cuts[i + 1], mid = (s + e) * 0.5;
+            Quadratic q;
+            for (int k = 0; k < 3; ++k) {
+                if (below[k].At(mid) > 0) q.AddSquare(below[k]);
+                else if (above[k].At(mid) > 0) q.AddSquare(above[k]);
+            }
+            q.AddSquare(ball.r, -1);
+            AddBelow(q, s, e, first, last);
+        }
+    }
+    if (first > last) return false;
+    enterT = float(first);
+    exitT = float(last);
     return true;
 }
 

@@ -6,7 +6,7 @@
 //   whatever the distance, so a long frame never jumps over a volume. A collider that just
 //   joined (enabled, or its object activated: how pools place objects) has no path yet.
 // - Where at least one of a pair moved, the time of meeting along the two paths is found
-//   (exact for boxes; for spheres by searching the distance, which is convex along the path).
+//   (exact for boxes; for a sphere, piece by piece from the quadratic its distance follows).
 // - This step's overlapping pairs (at least one a trigger) are compared with the last step's,
 //   both sorted by id. Each new pair gets one enter call, to the components of both objects;
 //   a pair that stops overlapping gets one exit call; a pair that met and parted within the
