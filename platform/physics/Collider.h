@@ -32,9 +32,10 @@ public:
     virtual Bounds WorldBounds() const = 0;
     // The same as two vectors (lane 3 zero), recomputed only when the node chain or the volume
     // changed since the last call in an earlier pass (see Transform::WorldVersion). True when
-    // they are known to be the last call's, bit for bit, without a compare; false when they
-    // may differ.
+    // they are known to be the last call's, bit for bit, without a compare: `min` and `max`
+    // are then left alone (CachedBounds has them). False when they may differ.
     inline bool CachedWorldBounds(uint64_t pass, Float4& min, Float4& max);
+    void CachedBounds(Float4& min, Float4& max) const { min = Load3(cached_.min), max = Load3(cached_.max); }
     // Precise test against another collider whose bounds already overlap ours.
     bool Intersects(const Collider& other) const;
     // World-space sphere (centre, radius) when this is a sphere.
@@ -105,11 +106,11 @@ inline bool SameBits(const Vector3& a, const Vector3& b) {
     const uint32_t version = t.WorldVersion(pass);
     const Vector3 key = VolumeKey();
     // The cache is what the last call gave (a call that does not use it drops it).
-    const bool hit = hasCache_ && version == cachedVersion_ && SameBits(center, cachedCenter_) && SameBits(key, cachedKey_);
-    const Bounds& b = hit ? cached_ : Recompute(version, key);
+    if (hasCache_ && version == cachedVersion_ && SameBits(center, cachedCenter_) && SameBits(key, cachedKey_)) return true;
+    const Bounds& b = Recompute(version, key);
     min = Load3(b.min);
     max = Load3(b.max);
-    return hit;
+    return false;
 }
 
 }  // namespace swell

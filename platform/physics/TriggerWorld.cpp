@@ -98,6 +98,10 @@ void TriggerWorld::Step() {
         Float4 nowMin, nowMax;
         const bool cached = c.CachedWorldBounds(pass_, nowMin, nowMax);
         // Cached bounds are the last step's, which `e.to` holds.
+        if (cached) {
+            if (e.hasLast) nowMin = e.toMin, nowMax = e.toMax;
+            else c.CachedBounds(nowMin, nowMax);
+        }
         const bool same = e.hasLast && (cached || NoBits(BitDiff(e.toMin, nowMin) | BitDiff(e.toMax, nowMax)));
         Proxy& p = proxies_[e.proxy];
         const bool trigger = c.isTrigger;
