@@ -15,6 +15,13 @@ typedef int32_t Int4 __attribute__((vector_size(16)));
 
 // Lane by lane: a copy through memory would be one wide load over narrow stores, which waits.
 inline Float4 Load3(const Vector3& v) { return Float4{v.x, v.y, v.z, 0.0f}; }
+// The same from a Vector3 followed by at least four more bytes of the same object (a field
+// that is not its object's last): one wide load, lane 3 cleared.
+inline Float4 Load3Within(const Vector3& v) {
+    Int4 w;
+    std::memcpy(&w, reinterpret_cast<const unsigned char*>(&v), sizeof w);
+    return Float4(w & Int4{-1, -1, -1, 0});
+}
 inline Vector3 Store3(Float4 v) { return {v[0], v[1], v[2]}; }
 
 inline Float4 Abs4(Float4 v) { return Float4(Int4(v) & Int4{0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff}); }

@@ -77,8 +77,10 @@ public:
 
 // Bounds of a box on a root node that is not rotated: the common case, cheaper than any check.
 inline void RootBoxBounds(const Transform& t, const Vector3& center, const Vector3& size, Float4& min, Float4& max) {
-    const Float4 s = Load3(t.localScale);
-    const Float4 c = Load3(t.localPosition) + Load3(center) * s;
+    // The rotation follows the position, more of the node the scale, more of the collider
+    // its centre.
+    const Float4 s = Load3Within(t.localScale);
+    const Float4 c = Load3Within(t.localPosition) + Load3Within(center) * s;
     const Float4 e = Abs4(Load3(size) * s) * 0.5f;
     min = c - e;
     max = c + e;
