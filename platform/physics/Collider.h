@@ -34,7 +34,8 @@ public:
     // changed since the last call in an earlier pass (see Transform::WorldVersion). True when
     // they are known to be the last call's, bit for bit, without a compare: `min` and `max`
     // are then left alone (CachedBounds has them). False when they may differ.
-    inline bool CachedWorldBounds(uint64_t pass, Float4& min, Float4& max);
+    // `t` is its node, transform(), given by a caller that holds it.
+    inline bool CachedWorldBounds(const Transform& t, uint64_t pass, Float4& min, Float4& max);
     void CachedBounds(Float4& min, Float4& max) const { min = Load3(cached_.min), max = Load3(cached_.max); }
     // Precise test against another collider whose bounds already overlap ours.
     bool Intersects(const Collider& other) const;
@@ -98,8 +99,7 @@ inline bool SameBits(const Vector3& a, const Vector3& b) {
     return ((x ^ y) | (xz ^ yz)) == 0;
 }
 
-[[gnu::always_inline]] inline bool Collider::CachedWorldBounds(uint64_t pass, Float4& min, Float4& max) {
-    const Transform& t = transform();
+[[gnu::always_inline]] inline bool Collider::CachedWorldBounds(const Transform& t, uint64_t pass, Float4& min, Float4& max) {
     if (!sphere_ && !t.parent() && t.Unrotated()) {
         if (hasCache_) hasCache_ = false;   // not written when it stands: the step touches many colliders
         RootBoxBounds(t, center, static_cast<const BoxCollider&>(*this).size, min, max);

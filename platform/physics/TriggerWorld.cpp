@@ -33,7 +33,7 @@ void TriggerWorld::Add(Collider& c) {
     c.worldEntry_ = uint32_t(colliders_.size());
     const Bounds b = c.WorldBounds();
     proxies_.push_back({Load3(b.min), Load3(b.max), uint32_t(colliders_.size()), false, false, c.isTrigger, c.IsSphere()});
-    colliders_.push_back({Float4{}, Float4{}, Float4{}, Float4{}, &c, c.GetInstanceId(), &c.gameObject(), uint32_t(proxies_.size() - 1), false, c.isTrigger, false});
+    colliders_.push_back({Float4{}, Float4{}, Float4{}, Float4{}, &c, c.GetInstanceId(), &c.transform(), uint32_t(proxies_.size() - 1), false, c.isTrigger, false});
 }
 
 void TriggerWorld::Remove(Collider& c) {
@@ -68,7 +68,7 @@ void TriggerWorld::DropGoneProxies() {
 void TriggerWorld::TestPair(const Proxy& a, const Proxy& b) {
     const Entry& ea = colliders_[a.entry];
     const Entry& eb = colliders_[b.entry];
-    if (ea.object == eb.object) return;
+    if (ea.node == eb.node) return;   // the same object
     Meeting m{};
     const Bounds aTo{Store3(ea.toMin), Store3(ea.toMax)}, bTo{Store3(eb.toMin), Store3(eb.toMax)};
     m.atEnd = VolumesOverlap(aTo, a.sphere, bTo, b.sphere);
@@ -96,7 +96,7 @@ void TriggerWorld::Step() {
     for (Entry& e : colliders_) {
         Collider& c = *e.collider;
         Float4 nowMin, nowMax;
-        const bool cached = c.CachedWorldBounds(pass_, nowMin, nowMax);
+        const bool cached = c.CachedWorldBounds(*e.node, pass_, nowMin, nowMax);
         // Cached bounds are the last step's, which `e.to` holds.
         if (cached) {
             if (e.hasLast) nowMin = e.toMin, nowMax = e.toMax;

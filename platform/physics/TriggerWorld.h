@@ -38,7 +38,7 @@ private:
         Float4 fromMin, fromMax, toMin, toMax;   // this step's path (lane 3 zero)
         Collider* collider;
         uint64_t id;
-        const GameObject* object;
+        const Transform* node;   // its object's node (one per object): read first in the step
         uint32_t proxy;    // its place in proxies_
         bool hasLast;      // took part in the last step (`to` holds where it stood)
         bool wasTrigger;
