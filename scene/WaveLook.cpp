@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/math/Float4.h"
 #include "platform/render/HeightStripRenderer.h"
 #include "racers/WaveSurface.h"
 
@@ -34,14 +35,13 @@ const RiderPull kRiderPull;
 // four columns at a time where the target has vector registers. The same operations in the
 // same order per column as one at a time, so the heights are the same to the bit.
 void SmoothInner(const float* in, float* out, size_t total) {
-    using Four = float __attribute__((vector_size(16)));
     size_t i = 1;
     for (; i + 4 < total; i += 4) {
-        Four a, b, c;
+        Float4 a, b, c;
         std::memcpy(&a, in + i - 1, sizeof a);
         std::memcpy(&b, in + i, sizeof b);
         std::memcpy(&c, in + i + 1, sizeof c);
-        const Four o = 0.25f * (a + 2.0f * b + c);
+        const Float4 o = 0.25f * (a + 2.0f * b + c);
         std::memcpy(out + i, &o, sizeof o);
     }
     for (; i + 1 < total; ++i) out[i] = 0.25f * (in[i - 1] + 2 * in[i] + in[i + 1]);
