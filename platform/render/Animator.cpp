@@ -26,7 +26,12 @@ Transform* FindPath(Transform& from, std::string_view path) {
 
 void Animator::SetInteger(std::string_view name, int value) {
     auto it = ints_.find(name);
-    if (it == ints_.end()) ints_.emplace(ObjectName(name), value); else if (it->second != value) it->second = value; else return;
+    if (it == ints_.end()) {
+        ints_.emplace(ObjectName(name), value);
+    } else {
+        if (it->second == value) return;   // nothing for the transitions to look at again
+        it->second = value;
+    }
     transitionsChecked_ = false;
 }
 int Animator::GetInteger(std::string_view name) const {
