@@ -147,27 +147,41 @@ void TriggerWorld::Step() {
     meetings_.clear();
     // The whole test is one branch, rarely taken: most neighbours along x are in other lanes
     // or at other heights. The three axes are compared at once.
-    auto candidate = [](const Proxy& a, const Proxy& b) {
-        return bool((a.trigger | b.trigger) & AllTrue((a.min <= b.max) & (b.min <= a.max)));
+    // A number, not a bool, so two of them combine without a branch.
+    auto candidate = [](const Proxy& a, const Proxy& b) -> unsigned {
+        return unsigned(a.trigger | b.trigger) & unsigned(AllTrue((a.min <= b.max) & (b.min <= a.max)));
     };
     // From the back, so the skip list past `i` is ready when `i` needs it (the meetings are
     // sorted below: the order they are found in does not matter).
+    uint32_t after = uint32_t(n);   // unsettled_[i + 1], kept out of memory
     for (size_t i = n; i-- > 0;) {
         const Proxy& a = proxies_[i];
-        unsettled_[i] = a.settled ? unsettled_[i + 1] : uint32_t(i);
+        const uint32_t here = a.settled ? after : uint32_t(i);
+        unsettled_[i] = here;
         const float reach = a.max[0];
         if (a.settled) {
             // A still one only needs the others that are not (two still ones: the merge below
             // keeps their state), and those are few: it jumps from one to the next.
-            for (size_t j = unsettled_[i + 1]; j < n && proxies_[j].min[0] <= reach; j = unsettled_[j + 1])
+            for (size_t j = after; j < n && proxies_[j].min[0] <= reach; j = unsettled_[j + 1])
                 if (candidate(a, proxies_[j])) TestPair(a, proxies_[j]);
-        } else if (i + 1 < n) {
-            // Most have at most one neighbour in reach: that one is tested without asking
-            // whether it is in reach (the test covers x), so the loop below starts rarely.
-            if (candidate(a, proxies_[i + 1])) TestPair(a, proxies_[i + 1]);
-            for (size_t j = i + 2; j < n && proxies_[j].min[0] <= reach; ++j)
+        } else if (i + 2 < n) {
+            // Most have at most two neighbours in reach: those two are tested as one branch,
+            // without asking whether they are in reach (the test covers x). A branch per
+            // neighbour, or a loop that stops at the first out of reach, is taken one way and
+            // the other at random, and its mispredictions cost more than the tests.
+            const Proxy& b1 = proxies_[i + 1];
+            const Proxy& b2 = proxies_[i + 2];
+            if (candidate(a, b1) | candidate(a, b2)) {
+                if (candidate(a, b1)) TestPair(a, b1);
+                if (candidate(a, b2)) TestPair(a, b2);
+            }
+            for (size_t j = i + 3; j < n && proxies_[j].min[0] <= reach; ++j)
+                if (candidate(a, proxies_[j])) TestPair(a, proxies_[j]);
+        } else {
+            for (size_t j = i + 1; j < n && proxies_[j].min[0] <= reach; ++j)
                 if (candidate(a, proxies_[j])) TestPair(a, proxies_[j]);
         }
+        after = here;
     }
     std::sort(meetings_.begin(), meetings_.end());
     // Calls in id order first; the stable sort by time below keeps that order for ties.
