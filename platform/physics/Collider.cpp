@@ -10,15 +10,6 @@ namespace swell {
 
 Vector3 Collider::WorldCenter() const { return transform().TransformPoint(center); }
 
-const Bounds& Collider::Recompute(uint32_t version, Vector3 key) {
-    cached_ = WorldBounds();
-    cachedVersion_ = version;
-    cachedCenter_ = center;
-    cachedKey_ = key;
-    hasCache_ = true;
-    return cached_;
-}
-
 void Collider::OnEnable() {
     if (auto* w = TriggerWorld::Current()) w->Add(*this);
 }

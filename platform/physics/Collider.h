@@ -24,19 +24,12 @@ struct Bounds {
 class Collider : public Component {
 public:
     Collider() = default;
-    Collider(const Collider& o) : Component(o), isTrigger(o.isTrigger), center(o.center), sphere_(o.sphere_) {}   // a copy has no cache
+    Collider(const Collider& o) : Component(o), isTrigger(o.isTrigger), center(o.center), sphere_(o.sphere_) {}   // a copy is in no trigger world
     bool isTrigger = true;
     Vector3 center;   // local offset of the volume
 
     // World-space axis-aligned bounds of the volume.
     virtual Bounds WorldBounds() const = 0;
-    // The same as two vectors (lane 3 zero), recomputed only when the node chain or the volume
-    // changed since the last call in an earlier pass (see Transform::WorldVersion). True when
-    // they are known to be the last call's, bit for bit, without a compare: `min` and `max`
-    // are then left alone (CachedBounds has them). False when they may differ.
-    // `t` is its node, transform(), given by a caller that holds it.
-    inline bool CachedWorldBounds(const Transform& t, uint64_t pass, Float4& min, Float4& max);
-    void CachedBounds(Float4& min, Float4& max) const { min = Load3(cached_.min), max = Load3(cached_.max); }
     // Precise test against another collider whose bounds already overlap ours.
     bool Intersects(const Collider& other) const;
     // World-space sphere (centre, radius) when this is a sphere.
@@ -53,13 +46,10 @@ private:
     friend class TriggerWorld;
     // The volume's size or radius, to tell when it changes (with `center`).
     inline Vector3 VolumeKey() const;
-    const Bounds& Recompute(uint32_t version, Vector3 key);
-    uint64_t settledPass_ = 0;   // the trigger pass in which it stood still
+    // What the trigger step reads of a collider is here and in the size or radius that
+    // follows: together they are one cache line, or two.
     uint32_t worldEntry_ = ~0u;  // its place in the trigger world's entries while it takes part
-    Bounds cached_;
-    Vector3 cachedCenter_, cachedKey_;
-    uint32_t cachedVersion_ = 0;
-    bool hasCache_ = false;
+    uint64_t settledPass_ = 0;   // the trigger pass in which it stood still
 };
 
 class BoxCollider final : public Behaviour<BoxCollider, Collider> {
@@ -97,22 +87,6 @@ inline bool SameBits(const Vector3& a, const Vector3& b) {
     uint32_t xz, yz;
     std::memcpy(&x, &a, 8), std::memcpy(&y, &b, 8), std::memcpy(&xz, &a.z, 4), std::memcpy(&yz, &b.z, 4);
     return ((x ^ y) | (xz ^ yz)) == 0;
-}
-
-[[gnu::always_inline]] inline bool Collider::CachedWorldBounds(const Transform& t, uint64_t pass, Float4& min, Float4& max) {
-    if (!sphere_ && !t.parent() && t.Unrotated()) {
-        if (hasCache_) hasCache_ = false;   // not written when it stands: the step touches many colliders
-        RootBoxBounds(t, center, static_cast<const BoxCollider&>(*this).size, min, max);
-        return false;
-    }
-    const uint32_t version = t.WorldVersion(pass);
-    const Vector3 key = VolumeKey();
-    // The cache is what the last call gave (a call that does not use it drops it).
-    if (hasCache_ && version == cachedVersion_ && SameBits(center, cachedCenter_) && SameBits(key, cachedKey_)) return true;
-    const Bounds& b = Recompute(version, key);
-    min = Load3(b.min);
-    max = Load3(b.max);
-    return false;
 }
 
 }  // namespace swell

@@ -33,7 +33,13 @@ void TriggerWorld::Add(Collider& c) {
     c.worldEntry_ = uint32_t(colliders_.size());
     const Bounds b = c.WorldBounds();
     proxies_.push_back({Load3(b.min), Load3(b.max), uint32_t(colliders_.size()), false, false, c.isTrigger, c.IsSphere()});
-    colliders_.push_back({Float4{}, Float4{}, Float4{}, Float4{}, &c, c.GetInstanceId(), &c.transform(), uint32_t(proxies_.size() - 1), false, c.isTrigger, false});
+    Entry e{};
+    e.collider = &c;
+    e.id = c.GetInstanceId();
+    e.node = &c.transform();
+    e.proxy = uint32_t(proxies_.size() - 1);
+    e.wasTrigger = c.isTrigger;
+    colliders_.push_back(e);
 }
 
 void TriggerWorld::Remove(Collider& c) {
@@ -88,6 +94,27 @@ void TriggerWorld::TestPair(const Proxy& a, const Proxy& b) {
     meetings_.push_back(m);
 }
 
+[[gnu::always_inline]] inline bool TriggerWorld::NowBounds(Entry& e, const Collider& c, Float4& min, Float4& max) const {
+    const Transform& t = *e.node;
+    if (!c.sphere_ && !t.parent() && t.Unrotated()) {
+        e.cached = false;
+        RootBoxBounds(t, c.center, static_cast<const BoxCollider&>(c).size, min, max);
+        return false;
+    }
+    const uint32_t version = t.WorldVersion(pass_);
+    const Vector3 key = c.VolumeKey();
+    // Set only by a step, which leaves the bounds it found in `to`.
+    if (e.cached && version == e.version && SameBits(c.center, e.center) && SameBits(key, e.key)) return true;
+    const Bounds b = c.WorldBounds();
+    e.cached = true;
+    e.version = version;
+    e.center = c.center;
+    e.key = key;
+    min = Load3(b.min);
+    max = Load3(b.max);
+    return false;
+}
+
 void TriggerWorld::Step() {
     pass_ = ++EngineContext::Current().lastTriggerPass;
     if (goneProxies_ > 0) DropGoneProxies();
@@ -96,12 +123,8 @@ void TriggerWorld::Step() {
     for (Entry& e : colliders_) {
         Collider& c = *e.collider;
         Float4 nowMin, nowMax;
-        const bool cached = c.CachedWorldBounds(*e.node, pass_, nowMin, nowMax);
-        // Cached bounds are the last step's, which `e.to` holds.
-        if (cached) {
-            if (e.hasLast) nowMin = e.toMin, nowMax = e.toMax;
-            else c.CachedBounds(nowMin, nowMax);
-        }
+        const bool cached = NowBounds(e, c, nowMin, nowMax);
+        if (cached) nowMin = e.toMin, nowMax = e.toMax;
         const bool same = e.hasLast && (cached || NoBits(BitDiff(e.toMin, nowMin) | BitDiff(e.toMax, nowMax)));
         Proxy& p = proxies_[e.proxy];
         const bool trigger = c.isTrigger;

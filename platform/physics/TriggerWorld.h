@@ -43,7 +43,16 @@ private:
         bool hasLast;      // took part in the last step (`to` holds where it stood)
         bool wasTrigger;
         bool moved;        // this step's, as in Proxy
+        // Bounds found through the node chain (not a box on an unrotated root) are kept in
+        // `to` and stand while the chain's world version, the centre and the size or radius
+        // are those they were found with.
+        bool cached;
+        uint32_t version;
+        Vector3 center, key;
     };
+    // This step's bounds into `min` and `max`; true when they are known to be `e.to` without
+    // a compare (then `min` and `max` are left alone).
+    inline bool NowBounds(Entry& e, const Collider& c, Float4& min, Float4& max) const;
     // What the sort moves and the sweep reads, kept small and in one array: the volume a
     // collider's path covers in this step, and what the pair tests need before its entry.
     // A settled collider's proxy is not rewritten: its volume stands from the step it stopped.

@@ -185,3 +185,31 @@ TEST(Triggers, CoinsSwitchedOffAsTheyAreCollectedLeaveTheRestOfTheLaneWhole) {
     while (racer.transform.localPosition.x < 70) rt.scene.Frame(1.0f / 60);
     EXPECT_EQ(collector.met, expected);
 }
+
+TEST(Triggers, AVolumeUnderAStillNodeIsSeenWhereItsCentreOrSizeTakesIt) {
+    // Bounds found through a parent are kept while the chain stands still: a change to the
+    // collider itself must still move them.
+    enum Change { kCentre, kBoxSize, kRadius };
+    for (Change change : {kCentre, kBoxSize, kRadius}) {
+        Journal j;
+        Runtime rt;
+        GameObject& racer = rt.scene.CreateObject("racer");
+        racer.AddComponent<BoxCollider>().size = {1, 1, 1};
+        AddRecorder(racer, j, "racer");
+        GameObject& holder = rt.scene.CreateObject("holder");
+        holder.transform.localPosition = {10, 0, 0};
+        GameObject& volume = rt.scene.CreateObject("volume");
+        volume.transform.SetParent(&holder.transform, false);
+        Collider* c = change == kRadius ? static_cast<Collider*>(&volume.AddComponent<SphereCollider>())
+                                        : &volume.AddComponent<BoxCollider>();
+        if (change == kRadius) static_cast<SphereCollider*>(c)->radius = 0.5f;
+        else static_cast<BoxCollider*>(c)->size = {1, 1, 1};
+        for (int i = 0; i < 10; ++i) rt.scene.Frame(1.0f / 60);
+        ASSERT_EQ(j.Count("racer.enter:volume"), 0) << change;
+        if (change == kCentre) c->center = {-10, 0, 0};
+        else if (change == kBoxSize) static_cast<BoxCollider*>(c)->size = {21, 1, 1};
+        else static_cast<SphereCollider*>(c)->radius = 10;
+        for (int i = 0; i < 10; ++i) rt.scene.Frame(1.0f / 60);
+        EXPECT_EQ(j.Count("racer.enter:volume"), 1) << change;
+    }
+}
