@@ -12,6 +12,7 @@ TriggerWorld::TriggerWorld(Scene& scene) : previous_(EngineContext::Current().tr
     EngineContext::Current().triggers = this;
     scene_.AddSystem(this);
     colliders_.reserve(1024);
+    boundsKeys_.reserve(1024);
     proxies_.reserve(1024);
     unsettled_.reserve(1025);
     // A level's first step meets its pools' prewarmed copies stacked at their templates' place
@@ -40,6 +41,7 @@ void TriggerWorld::Add(Collider& c) {
     e.proxy = uint32_t(proxies_.size() - 1);
     e.wasTrigger = c.isTrigger;
     colliders_.push_back(e);
+    boundsKeys_.emplace_back();
 }
 
 void TriggerWorld::Remove(Collider& c) {
@@ -51,10 +53,12 @@ void TriggerWorld::Remove(Collider& c) {
     ++goneProxies_;
     if (gone + 1 != colliders_.size()) {
         colliders_[gone] = colliders_.back();
+        boundsKeys_[gone] = boundsKeys_.back();
         colliders_[gone].collider->worldEntry_ = gone;
         proxies_[colliders_[gone].proxy].entry = gone;
     }
     colliders_.pop_back();
+    boundsKeys_.pop_back();
 }
 
 void TriggerWorld::DropGoneProxies() {
@@ -94,7 +98,7 @@ void TriggerWorld::TestPair(const Proxy& a, const Proxy& b) {
     meetings_.push_back(m);
 }
 
-[[gnu::always_inline]] inline bool TriggerWorld::NowBounds(Entry& e, const Collider& c, Float4& min, Float4& max) const {
+[[gnu::always_inline]] inline bool TriggerWorld::NowBounds(Entry& e, BoundsKey& k, const Collider& c, Float4& min, Float4& max) const {
     const Transform& t = *e.node;
     if (!c.sphere_ && !t.parent() && t.Unrotated()) {
         e.cached = false;
@@ -104,12 +108,12 @@ void TriggerWorld::TestPair(const Proxy& a, const Proxy& b) {
     const uint32_t version = t.WorldVersion(pass_);
     const Vector3 key = c.VolumeKey();
     // Set only by a step, which leaves the bounds it found in `to`.
-    if (e.cached && version == e.version && SameBits(c.center, e.center) && SameBits(key, e.key)) return true;
+    if (e.cached && version == k.version && SameBits(c.center, k.center) && SameBits(key, k.key)) return true;
     const Bounds b = c.WorldBounds();
     e.cached = true;
-    e.version = version;
-    e.center = c.center;
-    e.key = key;
+    k.version = version;
+    k.center = c.center;
+    k.key = key;
     min = Load3(b.min);
     max = Load3(b.max);
     return false;
@@ -120,10 +124,14 @@ void TriggerWorld::Step() {
     if (goneProxies_ > 0) DropGoneProxies();
     // In the entries' order (the order colliders joined, close to the order of their memory);
     // each entry writes what it found into its proxy.
-    for (Entry& e : colliders_) {
+    Entry* const entries = colliders_.data();
+    BoundsKey* const keys = boundsKeys_.data();
+    const size_t count = colliders_.size();
+    for (size_t k = 0; k < count; ++k) {
+        Entry& e = entries[k];
         Collider& c = *e.collider;
         Float4 nowMin, nowMax;
-        const bool cached = NowBounds(e, c, nowMin, nowMax);
+        const bool cached = NowBounds(e, keys[k], c, nowMin, nowMax);
         if (cached) nowMin = e.toMin, nowMax = e.toMax;
         const bool same = e.hasLast && (cached || NoBits(BitDiff(e.toMin, nowMin) | BitDiff(e.toMax, nowMax)));
         Proxy& p = proxies_[e.proxy];

@@ -45,14 +45,16 @@ private:
         bool moved;        // this step's, as in Proxy
         // Bounds found through the node chain (not a box on an unrotated root) are kept in
         // `to` and stand while the chain's world version, the centre and the size or radius
-        // are those they were found with.
+        // are what BoundsKey holds (at the same index, so a box on a root never reads it).
         bool cached;
+    };
+    struct BoundsKey {
         uint32_t version;
         Vector3 center, key;
     };
     // This step's bounds into `min` and `max`; true when they are known to be `e.to` without
     // a compare (then `min` and `max` are left alone).
-    inline bool NowBounds(Entry& e, const Collider& c, Float4& min, Float4& max) const;
+    inline bool NowBounds(Entry& e, BoundsKey& k, const Collider& c, Float4& min, Float4& max) const;
     // What the sort moves and the sweep reads, kept small and in one array: the volume a
     // collider's path covers in this step, and what the pair tests need before its entry.
     // A settled collider's proxy is not rewritten: its volume stands from the step it stopped.
@@ -97,6 +99,7 @@ private:
     TriggerWorld* previous_;
     Scene& scene_;
     std::vector<Entry> colliders_;
+    std::vector<BoundsKey> boundsKeys_;  // one per entry
     std::vector<Proxy> proxies_;         // one per collider, sorted by swept min x as of the last step
     size_t goneProxies_ = 0;             // proxies of colliders that left since the last step
     std::vector<uint32_t> unsettled_;    // per proxy position: the first one at or after it that is not settled (n: none)
