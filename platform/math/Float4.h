@@ -32,16 +32,24 @@ inline Float4 Max4(Float4 a, Float4 b) { return a > b ? a : b; }
 
 // Every lane of a comparison's result true.
 inline bool AllTrue(Int4 m) {
+#if defined(__SSE__)
+    return __builtin_ia32_movmskps(Float4(m)) == 0xF;   // the four sign bits
+#else
     uint64_t w[2];
     std::memcpy(w, &m, sizeof w);
     return (w[0] & w[1]) == ~uint64_t(0);
+#endif
 }
 // The bits where two vectors differ, and whether there are none (a -0 against +0 differs).
 inline Int4 BitDiff(Float4 a, Float4 b) { return Int4(a) ^ Int4(b); }
 inline bool NoBits(Int4 d) {
+#if defined(__SSE__)
+    return __builtin_ia32_movmskps(Float4(d == Int4{})) == 0xF;
+#else
     uint64_t w[2];
     std::memcpy(w, &d, sizeof w);
     return (w[0] | w[1]) == 0;
+#endif
 }
 
 }  // namespace swell

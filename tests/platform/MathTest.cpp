@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/Random.h"
+#include "platform/math/Float4.h"
 #include "platform/math/Gradient.h"
 #include "platform/math/Quaternion.h"
 
@@ -95,4 +96,18 @@ TEST(Math, RandomRangesAndSeeding) {
     uint32_t a = Random::NextU32();
     Random::Seed(7);
     EXPECT_EQ(a, Random::NextU32());
+}
+
+TEST(Math, FourLaneTestsLookAtEveryLane) {
+    // Each lane alone false (or alone differing) must decide the answer.
+    for (int lane = 0; lane < 4; ++lane) {
+        Int4 m{-1, -1, -1, -1};
+        EXPECT_TRUE(AllTrue(m));
+        m[lane] = 0;
+        EXPECT_FALSE(AllTrue(m)) << lane;
+        Float4 a{1, 2, 3, 0}, b = a;
+        EXPECT_TRUE(NoBits(BitDiff(a, b)));
+        b[lane] = lane == 3 ? -0.0f : -a[lane];   // a sign bit only: -0 differs from +0
+        EXPECT_FALSE(NoBits(BitDiff(a, b))) << lane;
+    }
 }
