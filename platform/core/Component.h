@@ -71,8 +71,11 @@ public:
     virtual void OnUpdate() { SkipCall(kCallUpdate); }
     virtual void OnLateUpdate() { SkipCall(kCallLateUpdate); }
     virtual void OnFixedUpdate() { SkipCall(kCallFixedUpdate); }
-    virtual void OnTriggerEnter(Collider& /*other*/) {}
-    virtual void OnTriggerExit(Collider& /*other*/) {}
+    // The same for trigger calls: the trigger world stops calling a component that has none.
+    virtual void OnTriggerEnter(Collider& /*other*/) { noTriggerEnter_ = true; }
+    virtual void OnTriggerExit(Collider& /*other*/) { noTriggerExit_ = true; }
+    // False once the base version of that call has run (so the component has none).
+    bool HasTriggerCall(bool enter) const { return !(enter ? noTriggerEnter_ : noTriggerExit_); }
     virtual void OnPointerDown(const PointerEventData&) {}
     virtual void OnPointerUp(const PointerEventData&) {}
     virtual void OnPointerClick(const PointerEventData&) {}
@@ -96,6 +99,8 @@ private:
     bool enableSent_ = false; // OnEnable delivered and not yet matched by OnDisable
     bool started_ = false;
     bool destroyPending_ = false;
+    bool noTriggerEnter_ = false;   // the base OnTriggerEnter ran: there is no override
+    bool noTriggerExit_ = false;
     size_t sceneSlot_ = 0;    // position in the scene's component list
 };
 

@@ -264,8 +264,10 @@ bool TriggerWorld::Notify(const Pair& p, bool enter) {
         GameObject& go = self->gameObject();
         for (size_t k = 0; k < go.components().size(); ++k) {
             Component* c = go.components()[k].get();
-            if (!c->isActiveAndEnabled()) continue;
+            if (!c->isActiveAndEnabled() || !c->HasTriggerCall(enter)) continue;
             if (enter) c->OnTriggerEnter(*other); else c->OnTriggerExit(*other);
+            // A base call (it just marked itself) changed nothing.
+            if (!c->HasTriggerCall(enter)) continue;
             if (!resolve(p.a) || !resolve(p.b)) return false;
         }
         return true;
