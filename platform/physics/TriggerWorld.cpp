@@ -63,7 +63,8 @@ void TriggerWorld::Remove(Collider& c) {
 
 void TriggerWorld::DropGoneProxies() {
     size_t w = 0;
-    for (size_t r = 0; r < proxies_.size(); ++r) {
+    while (w < proxies_.size() && proxies_[w].entry != kGone) ++w;   // these stay where they are
+    for (size_t r = w; r < proxies_.size(); ++r) {
         if (proxies_[r].entry == kGone) continue;
         proxies_[w] = proxies_[r];
         colliders_[proxies_[w].entry].proxy = uint32_t(w);

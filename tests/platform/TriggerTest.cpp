@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/backend/Runtime.h"
 #include "tests/platform/Recorder.h"
 
@@ -212,4 +214,34 @@ TEST(Triggers, AVolumeUnderAStillNodeIsSeenWhereItsCentreOrSizeTakesIt) {
         for (int i = 0; i < 10; ++i) rt.scene.Frame(1.0f / 60);
         EXPECT_EQ(j.Count("racer.enter:volume"), 1) << change;
     }
+}
+
+TEST(Triggers, VolumesSwitchedOnTogetherAreMetInTheirFirstStep) {
+    // A pool switches a batch of coins on in one frame, in no particular order, among volumes
+    // that stood there before: every coin on the racer is met in the very next step.
+    Journal j;
+    Runtime rt;
+    GameObject& racer = rt.scene.CreateObject("racer");
+    racer.transform.localPosition = {30, 0, 0};
+    racer.AddComponent<BoxCollider>().size = {1, 1, 1};
+    racer.AddComponent<Mover>().speed = 1;   // creeping: it still has a path to sweep
+    AddRecorder(racer, j, "racer");
+    for (float x : {20.0f, 29.0f, 31.0f, 32.0f, 40.0f}) {   // standing gates around it
+        GameObject& gate = rt.scene.CreateObject("gate");
+        gate.transform.localPosition = {x, 0, 5};
+        gate.AddComponent<BoxCollider>().size = {0.5f, 1, 1};
+    }
+    std::vector<GameObject*> coins;
+    for (float x : {30.4f, 45.0f, 29.6f, 30.2f, 12.0f, 29.8f, 30.0f}) {   // five of them on the racer
+        GameObject& coin = rt.scene.CreateObject("coin");
+        coin.transform.localPosition = {x, 0, 0};
+        coin.AddComponent<SphereCollider>().radius = 0.5f;
+        coin.SetActive(false);
+        coins.push_back(&coin);
+    }
+    for (int i = 0; i < 5; ++i) rt.scene.Frame(Time::kFixedStep);   // one step a frame
+    ASSERT_EQ(j.Count("racer.enter:coin"), 0);
+    for (GameObject* coin : coins) coin->SetActive(true);
+    rt.scene.Frame(Time::kFixedStep);
+    EXPECT_EQ(j.Count("racer.enter:coin"), 5);
 }
