@@ -23,7 +23,7 @@ Bounds BoxCollider::WorldBounds() const {
     if (t.Unrotated()) {
         // The common cases: a root node, or one under ancestors that only translate. The
         // centre is then the positions up the chain added in TransformPoint's order (a unit
-        // scale and a skipped rotation change no bit), so the result is the same.
+        // scale and a skipped rotation change no bit): bit for bit what the general path gives.
         const Float4 s = Load3Within(t.localScale);
         Float4 c = Load3Within(t.localPosition) + Load3Within(center) * s;
         const Transform* p = t.parent();
