@@ -20,19 +20,7 @@ void Collider::OnDisable() {
 Bounds BoxCollider::WorldBounds() const {
     // Bounds of the rotated, scaled box: centre ± |R·S| half extents.
     const Transform& t = transform();
-    if (t.Unrotated()) {
-        // The common cases: a root node, or one under ancestors that only translate. The
-        // centre is then the positions up the chain added in TransformPoint's order (a unit
-        // scale and a skipped rotation change no bit): bit for bit what the general path gives.
-        const Float4 s = Load3Within(t.localScale);
-        Float4 c = Load3Within(t.localPosition) + Load3Within(center) * s;
-        const Transform* p = t.parent();
-        for (; p && p->OnlyTranslates(); p = p->parent()) c = Load3Within(p->localPosition) + c;
-        if (!p) {
-            const Float4 e = Abs4(Load3(size) * s) * 0.5f;
-            return {Store3(c - e), Store3(c + e)};
-        }
-    }
+    if (Float4 min, max; t.Unrotated() && TranslatedBoxBounds(t, center, size, min, max)) return {Store3(min), Store3(max)};
     Vector3 c = t.TransformPoint(center);
     // Ancestors that only translate (a pool's or a holder's node): the world scale is the
     // node's own exactly, and so is the world rotation but for the sign of a zero, which the

@@ -66,15 +66,23 @@ public:
     float WorldRadius() const;
 };
 
-// Bounds of a box on a root node that is not rotated: the common case, cheaper than any check.
-inline void RootBoxBounds(const Transform& t, const Vector3& center, const Vector3& size, Float4& min, Float4& max) {
+// Bounds of a box on an unrotated node whose ancestors only translate (a root among them):
+// the common cases, cheaper than any check. The centre is the positions up the chain added in
+// TransformPoint's order (a unit scale and a skipped rotation change no bit), so the bounds
+// are bit for bit the general path's. False, with `min` and `max` untouched, where an
+// ancestor does more.
+inline bool TranslatedBoxBounds(const Transform& t, const Vector3& center, const Vector3& size, Float4& min, Float4& max) {
     // The rotation follows the position, more of the node the scale, more of the collider
     // its centre.
     const Float4 s = Load3Within(t.localScale);
-    const Float4 c = Load3Within(t.localPosition) + Load3Within(center) * s;
+    Float4 c = Load3Within(t.localPosition) + Load3Within(center) * s;
+    const Transform* p = t.parent();
+    for (; p && p->OnlyTranslates(); p = p->parent()) c = Load3Within(p->localPosition) + c;
+    if (p) return false;
     const Float4 e = Abs4(Load3(size) * s) * 0.5f;
     min = c - e;
     max = c + e;
+    return true;
 }
 
 inline Vector3 Collider::VolumeKey() const {

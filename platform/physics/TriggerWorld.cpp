@@ -103,7 +103,7 @@ void TriggerWorld::TestPair(const Proxy& a, const Proxy& b) {
     const Transform& t = *e.node;
     if (!c.sphere_ && !t.parent() && t.Unrotated()) {
         e.cached = false;
-        RootBoxBounds(t, c.center, static_cast<const BoxCollider&>(c).size, min, max);
+        TranslatedBoxBounds(t, c.center, static_cast<const BoxCollider&>(c).size, min, max);   // a root: always true
         return false;
     }
     const uint32_t version = t.WorldVersion(pass_);
