@@ -17,16 +17,44 @@ void Collider::OnDisable() {
     if (auto* w = TriggerWorld::Current()) w->Remove(*this);
 }
 
+namespace {
+// Per axis, |q·(h.x,0,0)| + |q·(0,h.y,0)| + |q·(0,0,h.z)|: the half extents of a box turned by
+// q. Each turn is Quaternion's v + 2w(q×v) + q×(2 q×v) in its own order of operations, less
+// the products with v's zero components: those only change the sign of a zero, which the
+// absolute values drop, so the result is the full formula's to the bit.
+Vector3 TurnedHalfExtents(const Quaternion& q, const Vector3& h) {
+    const float x = q.x, y = q.y, z = q.z, w = q.w;
+    // q·(h.x, 0, 0)
+    const float t1y = (z * h.x) * 2.0f, t1z = -(y * h.x) * 2.0f;
+    const Vector3 ax{h.x + (y * t1z - z * t1y), t1y * w - x * t1z, t1z * w + x * t1y};
+    // q·(0, h.y, 0)
+    const float t2x = -(z * h.y) * 2.0f, t2z = (x * h.y) * 2.0f;
+    const Vector3 ay{t2x * w + y * t2z, h.y + (z * t2x - x * t2z), t2z * w - y * t2x};
+    // q·(0, 0, h.z)
+    const float t3x = (y * h.z) * 2.0f, t3y = -(x * h.z) * 2.0f;
+    const Vector3 az{t3x * w - z * t3y, t3y * w + z * t3x, h.z + (x * t3y - y * t3x)};
+    return {std::fabs(ax.x) + std::fabs(ay.x) + std::fabs(az.x), std::fabs(ax.y) + std::fabs(ay.y) + std::fabs(az.y),
+            std::fabs(ax.z) + std::fabs(ay.z) + std::fabs(az.z)};
+}
+}  // namespace
+
 Bounds BoxCollider::WorldBounds() const {
     // Bounds of the rotated, scaled box: centre ± |R·S| half extents.
     const Transform& t = transform();
     if (Float4 min, max; t.Unrotated() && TranslatedBoxBounds(t, center, size, min, max)) return {Store3(min), Store3(max)};
-    Vector3 c = t.TransformPoint(center);
     // Ancestors that only translate (a pool's or a holder's node): the world scale is the
     // node's own exactly, and so is the world rotation but for the sign of a zero, which the
-    // half extents below lose.
+    // half extents below lose. The centre is then the node's own point (the node is rotated,
+    // or the first return was taken) plus the positions up the chain, in TransformPoint's order.
     bool plainChain = true;
     for (const Transform* p = t.parent(); p && plainChain; p = p->parent()) plainChain = p->OnlyTranslates();
+    Vector3 c;
+    if (plainChain) {
+        c = t.localPosition + t.localRotation * Vector3::Scale(t.localScale, center);   // rotated: see above
+        for (const Transform* p = t.parent(); p; p = p->parent()) c = p->localPosition + c;
+    } else {
+        c = t.TransformPoint(center);
+    }
     Vector3 s = plainChain ? t.localScale : t.lossyScale();
     Vector3 h{std::fabs(size.x * s.x) * 0.5f, std::fabs(size.y * s.y) * 0.5f, std::fabs(size.z * s.z) * 0.5f};
     // No rotation anywhere up the chain: the box stays axis-aligned (the rotation below
@@ -35,10 +63,7 @@ Bounds BoxCollider::WorldBounds() const {
     if (!plainChain)
         for (const Transform* p = t.parent(); p && unrotated; p = p->parent()) unrotated = p->Unrotated();
     if (unrotated) return {c - h, c + h};
-    Quaternion q = plainChain ? t.localRotation : t.rotation();
-    Vector3 ax = q * Vector3{h.x, 0, 0}, ay = q * Vector3{0, h.y, 0}, az = q * Vector3{0, 0, h.z};
-    Vector3 e{std::fabs(ax.x) + std::fabs(ay.x) + std::fabs(az.x), std::fabs(ax.y) + std::fabs(ay.y) + std::fabs(az.y),
-              std::fabs(ax.z) + std::fabs(ay.z) + std::fabs(az.z)};
+    const Vector3 e = TurnedHalfExtents(plainChain ? t.localRotation : t.rotation(), h);
     return {c - e, c + e};
 }
 

@@ -245,3 +245,40 @@ TEST(Triggers, VolumesSwitchedOnTogetherAreMetInTheirFirstStep) {
     rt.scene.Frame(Time::kFixedStep);
     EXPECT_EQ(j.Count("racer.enter:coin"), 5);
 }
+
+TEST(Colliders, ATurnedBoxsBoundsAreTheBoxOfItsTurnedCorners) {
+    // Each chain the bounds have a path of their own for: a root, a holder that only moves,
+    // a turned holder and a scaled one (evenly: under an uneven scale a turned box shears).
+    enum Holder { kNone, kMoved, kTurned, kScaled };
+    const Vector3 turns[] = {{0, 35, 0}, {20, -60, 10}, {90, 0, 0}, {-30, 150, 75}, {0, 0, 180}};
+    for (Holder holder : {kNone, kMoved, kTurned, kScaled})
+        for (const Vector3& turn : turns) {
+            Runtime rt;
+            GameObject& box = rt.scene.CreateObject("box");
+            if (holder != kNone) {
+                GameObject& h = rt.scene.CreateObject("holder");
+                h.transform.localPosition = {5, -2, 3};
+                if (holder == kTurned) h.transform.SetLocalEulerAngles({0, 40, 15});
+                if (holder == kScaled) h.transform.localScale = {2, 2, 2};
+                box.transform.SetParent(&h.transform, false);
+            }
+            box.transform.localPosition = {1, 2, -1};
+            box.transform.SetLocalEulerAngles(turn);
+            box.transform.localScale = {1, 1.5f, 1};
+            auto& c = box.AddComponent<BoxCollider>();
+            c.size = {2, 0.5f, 3};
+            c.center = {0.5f, 0, -0.25f};
+            Vector3 lo{1e9f, 1e9f, 1e9f}, hi = -lo;
+            for (int k = 0; k < 8; ++k) {
+                const Vector3 corner = c.center + Vector3::Scale(c.size, {k & 1 ? 0.5f : -0.5f, k & 2 ? 0.5f : -0.5f, k & 4 ? 0.5f : -0.5f});
+                const Vector3 w = box.transform.TransformPoint(corner);
+                lo = {std::min(lo.x, w.x), std::min(lo.y, w.y), std::min(lo.z, w.z)};
+                hi = {std::max(hi.x, w.x), std::max(hi.y, w.y), std::max(hi.z, w.z)};
+            }
+            const Bounds b = c.WorldBounds();
+            for (int a = 0; a < 3; ++a) {
+                EXPECT_NEAR((&b.min.x)[a], (&lo.x)[a], 1e-4f) << holder << " turn " << turn.x << "," << turn.y << "," << turn.z << " axis " << a;
+                EXPECT_NEAR((&b.max.x)[a], (&hi.x)[a], 1e-4f) << holder << " turn " << turn.x << "," << turn.y << "," << turn.z << " axis " << a;
+            }
+        }
+}
