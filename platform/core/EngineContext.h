@@ -32,6 +32,7 @@ struct TimeState {
     double now = 0, unscaledNow = 0;
     int64_t frame = 0;
     bool inFixedStep = false;
+    float deltaNow = 0;   // what DeltaTime() returns: the fixed step inside a physics step, else delta
 };
 
 struct RandomState {

@@ -10,6 +10,7 @@ void Time::BeginFrame(float unscaledDt) {
     t.delta = capped * t.scale;
     t.unscaledNow += capped;
     t.now += t.delta;
+    t.deltaNow = t.inFixedStep ? kFixedStep : t.delta;
     ++t.frame;
 }
 

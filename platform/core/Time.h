@@ -12,7 +12,7 @@ namespace swell {
 
 class Time {
 public:
-    static float DeltaTime() { const TimeState& t = S(); return t.inFixedStep ? kFixedStep : t.delta; }
+    static float DeltaTime() { return S().deltaNow; }
     static float UnscaledDeltaTime() { return S().unscaledDelta; }
     static double Now() { return S().now; }
     static double UnscaledNow() { return S().unscaledNow; }
@@ -26,7 +26,11 @@ public:
     // Called by the engine loop only.
     static void BeginFrame(float unscaledDt);
     static void Reset();
-    static void SetInFixedStep(bool on) { S().inFixedStep = on; }
+    static void SetInFixedStep(bool on) {
+        TimeState& t = S();
+        t.inFixedStep = on;
+        t.deltaNow = on ? kFixedStep : t.delta;
+    }
 
 private:
     static TimeState& S() { return EngineContext::Current().time; }

@@ -17,14 +17,28 @@ TEST(Lifecycle, OrderWithinTheFirstFrames) {
 }
 
 TEST(Lifecycle, PhysicsStepsFollowTheScaledClock) {
-    struct Case { float dt; float scale; int fixedCalls; };
-    for (auto c : std::to_array<Case>({{0.02f, 1, 1}, {0.05f, 1, 2}, {1.0f / 60, 1, 0}, {0.1f, 0, 0}, {0.1f, 0.5f, 2}})) {
+    // What each call reads as its frame time: the fixed step inside a physics step, the
+    // scaled and capped frame time around it.
+    struct Clock : Behaviour<Clock> {
+        float fixed = -1, update = -1, late = -1;
+        void OnFixedUpdate() override { fixed = Time::DeltaTime(); }
+        void OnUpdate() override { update = Time::DeltaTime(); }
+        void OnLateUpdate() override { late = Time::DeltaTime(); }
+    };
+    struct Case { float dt; float scale; int fixedCalls; float delta; };
+    for (auto c : std::to_array<Case>({{0.02f, 1, 1, 0.02f}, {0.05f, 1, 2, 0.05f}, {1.0f / 60, 1, 0, 1.0f / 60},
+                                       {0.1f, 0, 0, 0}, {0.1f, 0.5f, 2, 0.05f}, {1.0f, 1, 8, 1.0f / 3}})) {   // capped, and at most 8 steps
         Journal j;
         Runtime rt;
-        AddRecorder(rt.scene.CreateObject("a"), j, "a");
+        GameObject& a = rt.scene.CreateObject("a");
+        AddRecorder(a, j, "a");
+        Clock& clock = a.AddComponent<Clock>();
         Time::SetTimeScale(c.scale);
         rt.scene.Frame(c.dt);
         EXPECT_EQ(j.Count("a.fixed"), c.fixedCalls) << "dt " << c.dt << " scale " << c.scale;
+        EXPECT_EQ(clock.fixed, c.fixedCalls > 0 ? Time::kFixedStep : -1) << "dt " << c.dt << " scale " << c.scale;
+        EXPECT_FLOAT_EQ(clock.update, c.delta) << "dt " << c.dt << " scale " << c.scale;
+        EXPECT_FLOAT_EQ(clock.late, c.delta) << "dt " << c.dt << " scale " << c.scale;
     }
 }
 
