@@ -67,7 +67,7 @@ public:
     static void Unregister(ObjectId id);
     static Object* Resolve(ObjectId id) {
         const auto& slots = EngineContext::Current().objects.slots;
-        if (id.index == 0 || id.index > slots.size()) return nullptr;
+        if (id.index - 1u >= slots.size()) return nullptr;   // index 0 (none) wraps past any size
         const auto& s = slots[id.index - 1];
         return s.generation == id.generation ? s.object : nullptr;
     }

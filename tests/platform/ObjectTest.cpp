@@ -19,6 +19,9 @@ TEST(Objects, IdsAreNeverReusedAndStaleRefsReadNone) {
         rt.scene.Frame(1.0f / 60);   // frees the slot for the next one
     }
     EXPECT_FALSE(first);
+    // Ids that name no slot: none, and one far past the table (another context's, say).
+    EXPECT_EQ(ObjectRegistry::Resolve(ObjectId{}), nullptr);
+    EXPECT_EQ(ObjectRegistry::Resolve(ObjectId{1u << 30, 1}), nullptr);
 }
 
 namespace {
