@@ -38,17 +38,31 @@ void Column::Up(float height) { Raise(height, ObjectId{}); }
 // walk without a lookup (the usual end of a NextColumn side).
 void Column::Raise(float height, ObjectId from) {
     // Iterative along PreColumn, recursive along NextColumn: the NextColumn side of each
-    // column is done before its PreColumn neighbour.
+    // column is done before its PreColumn neighbour. A column whose walk ends at its back link
+    // has nothing left after its NextColumn side, so that side goes on in this loop instead
+    // of a call: a plain chain needs no nesting.
     Column* c = this;
     float h = height;
+    ObjectId behind;   // the column this one was reached from along PreColumn: marked
     while (c && !c->_upped) {
         c->_upped = true;
         c->_uppedNextFrame = true;
         c->_height = h;
         h *= kSpread;
-        if (Column* next = c->NextColumn.Get(); next && !next->_upped) next->Raise(h, c->GetId());
-        if (!from.IsNone() && c->PreColumn.id == from) break;
+        const bool sideEnds = !from.IsNone() && c->PreColumn.id == from;
+        if (c->NextColumn.id != behind)
+            if (Column* next = c->NextColumn.Get(); next && !next->_upped) {
+                if (sideEnds) {
+                    from = c->GetId();
+                    behind = ObjectId{};
+                    c = next;
+                    continue;
+                }
+                next->Raise(h, c->GetId());
+            }
+        if (sideEnds) break;
         from = ObjectId{};
+        behind = c->GetId();
         c = c->PreColumn.Get();
     }
 }
