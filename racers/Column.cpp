@@ -25,6 +25,15 @@ bool TranslatingAncestors(const Transform& t, float& parentWorldY) {
     parentWorldY = y;
     return true;
 }
+
+// 2 x dt of the way from world height y to the goal, never past it.
+float GlideStep(float goal, float y, float dt) {
+    const float diff = goal - y;
+    const float step = 2 * dt * diff;
+    return std::fabs(step) > std::fabs(diff) ? diff : step;
+}
+
+bool IsWritten(float step) { return !(std::fabs(double(step)) < 0.01); }   // a NaN is written
 }  // namespace
 
 void Column::OnStart() {
@@ -68,26 +77,28 @@ void Column::Raise(float height, ObjectId from) {
 }
 
 void Column::OnUpdate() {
-    float dt = Time::DeltaTime();
-    bool r = _upped;
+    const float dt = Time::DeltaTime();
+    const bool raised = _upped;
     _upped = false;
-    _uppedNextFrame = r;
-    Transform* tr = &transform();
-    float parentY = 0;
-    const bool simple = TranslatingAncestors(*tr, parentY);
-    const float y = simple ? parentY + tr->localPosition.y : tr->position().y;
+    _uppedNextFrame = raised;
     const float goal = _height + ColumnY;
-    const float diff = goal - y;
-    float step = 2 * dt * diff;
-    if (std::fabs(step) > std::fabs(diff)) step = diff;
-    if (!_uppedNextFrame) _height = 0;
-    if (std::fabs(double(step)) < 0.01) return;
-    if (simple) {
-        tr->localPosition.y += step;
-    } else {
-        Vector3 p = tr->position();
-        tr->SetPosition({p.x, p.y + step, p.z});
+    if (!raised) _height = 0;
+    Transform& tr = transform();
+    float parentY;
+    if (!TranslatingAncestors(tr, parentY)) {
+        GlideInWorld(goal, dt);
+        return;
     }
+    const float step = GlideStep(goal, parentY + tr.localPosition.y, dt);
+    if (IsWritten(step)) tr.localPosition.y += step;
+}
+
+// Apart from the common step: it has the calls, so the common step saves no registers.
+void Column::GlideInWorld(float goal, float dt) {
+    Transform& tr = transform();
+    Vector3 p = tr.position();
+    const float step = GlideStep(goal, p.y, dt);
+    if (IsWritten(step)) tr.SetPosition({p.x, p.y + step, p.z});
 }
 
 Column* CreateColumn(LevelCreator& creator, float x, int z) {

@@ -39,6 +39,7 @@ public:
 
 private:
     void Raise(float height, ObjectId from);
+    void GlideInWorld(float goal, float dt);
     float _height = 0;
     bool _upped = false;
     bool _uppedNextFrame = false;

@@ -91,6 +91,30 @@ TEST(Columns, GlideTowardTheGoalAndBackToRest) {
     }
 }
 
+// Under a node that turns or scales, the goal is still a world height above the rest height.
+TEST(Columns, UnderATurnedOrScaledNodeTheColumnGlidesInWorldHeight) {
+    struct Case { const char* name; Quaternion rotation; Vector3 scale; };
+    for (auto c : {Case{"turned", Quaternion::Euler(60, 0, 0), Vector3::One()},
+                   Case{"scaled", Quaternion::Identity(), Vector3{1, 2, 1}}}) {
+        Runtime rt;
+        HeadlessLoop loop(rt, 0.5f);
+        rt.scene.BeginBuild();
+        GameObject& holder = rt.scene.CreateObject("Holder");
+        holder.transform.localPosition = {0, 3, 0};
+        holder.transform.localRotation = c.rotation;
+        holder.transform.localScale = c.scale;
+        ColumnStripDef def;
+        def.columnCount = 3;
+        ColumnStrip strip = CreateColumnStrip(rt.scene, &holder, def);
+        rt.scene.EndBuild();
+        Time::SetMaximumDeltaTime(0.5f);
+        loop.Step();   // rest heights: 3
+        strip.controller->UpColumn(4);
+        loop.Step();   // a 0.5 s frame reaches the goal in one step
+        EXPECT_NEAR(strip.surface->columns[1]->transform().position().y, 7, 1e-4) << c.name;
+    }
+}
+
 // What the renderer draws: one smooth hump under the racer, highest at the central column,
 // falling off evenly on both sides, and flat again once the wave is down.
 TEST(Columns, TheSurfaceShowsOneSmoothHumpUnderTheRacer) {
