@@ -126,8 +126,10 @@ void LevelController::StartLevel() {
 void LevelController::OnUpdate() {
     const float dt = Time::DeltaTime();
     Transform* finish = Finish.Get();
-    for (size_t i = 0; i < PlayerControllers.size(); ++i) {
-        PlayerController* racer = PlayerControllers[i].Get();
+    // Looked up once: each use of the registry's name finds the running game's state again.
+    const std::vector<Ref<PlayerController>>& racers = PlayerControllers.get();
+    for (size_t i = 0; i < racers.size(); ++i) {
+        PlayerController* racer = racers[i].Get();
         if (!racer) continue;
         racer->Control(dt);
         GameObject* own = racer->Player.Get();

@@ -47,7 +47,7 @@ void PlayerController::UpWave(float dt) {
     _waveHeight += (p.WaveUpingSpeed + float(5 * JumpBonus())) * dt;
     if (_waveHeight > p.WaveHeight()) _waveHeight = p.WaveHeight();
     _characterWishSpeed = 20;
-    if (model) model->SetRotation(Quaternion::Nlerp(model->rotation(), posAngleCharacterWave, 2 * dt));
+    if (Transform* m = model.Get()) m->SetRotation(Quaternion::Nlerp(m->rotation(), posAngleCharacterWave, 2 * dt));
     if (!OnWaveRunUpHandler.Empty()) OnWaveRunUpHandler.Raise();
 }
 
@@ -67,12 +67,12 @@ void PlayerController::DownWave(float dt) {
         wish = 100 + float(30 * SpeedBonus());
     }
     _characterWishSpeed = wish;
-    if (model) model->SetRotation(Quaternion::Nlerp(model->rotation(), posAngle, 2 * dt));
+    if (Transform* m = model.Get()) m->SetRotation(Quaternion::Nlerp(m->rotation(), posAngle, 2 * dt));
 }
 
 void PlayerController::OnUpdate() {
     float dt = Time::DeltaTime();
-    if (particleBubble) particleBubble->SetEmission(_waveHeight > 10);
+    if (ParticleSystem* spray = particleBubble.Get()) spray->SetEmission(_waveHeight > 10);
 
     if (_characterSpeed < _characterWishSpeed) {
         _characterSpeed += 80 * dt;
@@ -82,7 +82,8 @@ void PlayerController::OnUpdate() {
         if (_characterSpeed < _characterWishSpeed) _characterSpeed = _characterWishSpeed;
     }
 
-    if (_waveHeight > 0 && ColumnController) ColumnController->UpColumn(_waveHeight);
+    if (_waveHeight > 0)
+        if (swell::ColumnController* strip = ColumnController.Get()) strip->UpColumn(_waveHeight);
 
     if (Character* c = _character.Get(); c && c->Obstacled) {
         c->Obstacled = false;
@@ -97,11 +98,11 @@ void PlayerController::OnUpdate() {
         self->transform.SetPosition(pos);
     }
 
-    if (target) {
-        RunDistanceWindow(dt);
-        EvaluateCrown(*target);
-    } else if (tar) {
-        EvaluateCrown(*tar);
+    if (Transform* held = target.Get()) {
+        RunDistanceWindow(dt, *held);
+        EvaluateCrown(*held);
+    } else if (Transform* reference = tar.Get()) {
+        EvaluateCrown(*reference);
     }
 
     if (endLevel) {
@@ -112,12 +113,12 @@ void PlayerController::OnUpdate() {
     }
 }
 
-void PlayerController::RunDistanceWindow(float dt) {
+void PlayerController::RunDistanceWindow(float dt, const Transform& held) {
     ChangeDelta(dt);
     // The window acts on the racer's own node, the same node as `Player`.
     Transform& own = transform();
     Vector3 pos = own.position();
-    float targetX = target->position().x;
+    float targetX = held.position().x;
     float gap = targetX - pos.x;
     if (gap > -minusDeltaDistance) {
         pos.x = targetX + minusDeltaDistance;

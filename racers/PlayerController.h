@@ -113,7 +113,7 @@ private:
     void ChangeMunisDeltaDistance();
     void ChangePlusDeltaDistance();
     void LerpDelta(float dt);
-    void RunDistanceWindow(float dt);
+    void RunDistanceWindow(float dt, const Transform& held);   // held: the target's node
     void EvaluateCrown(const Transform& reference);
     bool IsCanChangedCrown() const;
     Routine LerpSpeedToMin(float strength);
