@@ -7,6 +7,7 @@ namespace swell {
 void WaveSurface::OnStart() {
     heights_.assign(columns.size(), 0.0f);
     raises_.assign(columns.size(), 0.0f);
+    ++version_;
     Refresh();
 }
 
@@ -16,20 +17,41 @@ void WaveSurface::Refresh() {
     if (heights_.size() != columns.size()) {   // columns changed after the first frame
         heights_.resize(columns.size());
         raises_.resize(columns.size());
+        ++version_;
     }
-    Transform& self = transform();
-    for (size_t i = 0; i < columns.size(); ++i) {
-        Column* c = columns[i].Get();
+    const Transform& self = transform();
+    const Ref<Column>* refs = columns.data();
+    float* heights = heights_.data();
+    float* raises = raises_.data();
+    const size_t n = columns.size();
+    bool changed = false;
+    auto write = [&](size_t i, float height, float raise) {
+        changed |= (heights[i] != height) | (raises[i] != raise);
+        heights[i] = height;
+        raises[i] = raise;
+    };
+    // Columns are normally this node's children: their local y is the height wanted. The
+    // first loop takes those; the second, from the first other one on, takes any column.
+    size_t i = 0;
+    for (; i < n; ++i) {
+        const Column* c = refs[i].Get();
+        if (!c || c->transform().parent() != &self) break;
+        const float y = c->transform().localPosition.y;
+        write(i, y, y - c->RestLocalY());
+    }
+    for (; i < n; ++i) {
+        const Column* c = refs[i].Get();
         if (!c) {
-            heights_[i] = raises_[i] = 0;
+            write(i, 0, 0);
             continue;
         }
-        Transform& t = c->transform();
-        // Columns are normally this node's children: their local y is the height wanted.
-        const bool child = t.parent() == &self;
-        heights_[i] = child ? t.localPosition.y : self.InverseTransformPoint(t.position()).y;
-        raises_[i] = child ? t.localPosition.y - c->RestLocalY() : t.position().y - c->RestY();
+        const Transform& t = c->transform();
+        if (t.parent() == &self)
+            write(i, t.localPosition.y, t.localPosition.y - c->RestLocalY());
+        else
+            write(i, self.InverseTransformPoint(t.position()).y, t.position().y - c->RestY());
     }
+    if (changed) ++version_;
 }
 
 }  // namespace swell

@@ -2,8 +2,10 @@
 // above the strip node, in chain order, in one contiguous array refreshed after every
 // per-frame step (OnLateUpdate). Column i stands at local x = firstColumnX + i * columnSpacing
 // of the strip node. The arrays are sized once, on the first frame: reading and refreshing
-// allocate nothing.
+// allocate nothing. version() changes whenever a refresh changed a value (compared as floats),
+// so a reader can tell a strip that has not moved without comparing the arrays.
 #pragma once
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -25,6 +27,7 @@ public:
     std::span<const float> Heights() const { return heights_; }
     // Each column's rise above its rest height (0 everywhere when the strip is at rest).
     std::span<const float> Raises() const { return raises_; }
+    uint32_t version() const { return version_; }
 
     void OnStart() override;
     void OnLateUpdate() override;
@@ -33,6 +36,7 @@ private:
     void Refresh();
     ObjectVector<float> heights_;   // object memory, as every list of the level
     ObjectVector<float> raises_;
+    uint32_t version_ = 0;
 };
 
 }  // namespace swell

@@ -73,15 +73,10 @@ void WaveLook::Shape() {
     if (n == 0 || raises.size() != n) return;
     const size_t trail = size_t(std::max(trailColumns, 0)), lead = size_t(std::max(leadColumns, 0));
     const size_t total = trail + n + lead;
-    // `last_` holds what was drawn, then the heights and raises it was drawn from: a strip
-    // that has not moved since the last frame draws what it drew then.
+    // A strip that has not moved since the last frame draws what it drew then.
     const std::array<float, 5> settings{float(trailColumns), float(leadColumns), float(taperColumns),
                                         sinkDepth, float(smoothPasses)};
-    const bool comparable = shaped_ && last_.size() == total + 2 * n;
-    if (comparable && settings == lastSettings_ &&
-        std::equal(heights.begin(), heights.end(), last_.begin() + std::ptrdiff_t(total)) &&
-        std::equal(raises.begin(), raises.end(), last_.begin() + std::ptrdiff_t(total + n)))
-        return;
+    if (shaped_ && s->GetId() == shapedFrom_ && s->version() == shapedVersion_ && settings == lastSettings_) return;
     if (drawn_.size() != total) {   // first frame only
         drawn_.assign(total, 0.0f);
         scratch_.assign(total, 0.0f);
@@ -134,14 +129,14 @@ void WaveLook::Shape() {
         front = (restFront - sinkDepth) + (front - (restFront - sinkDepth)) * keep;
     }
 
-    const bool same = comparable && std::equal(drawn_.begin(), drawn_.end(), last_.begin());
-    last_.resize(total + 2 * n);   // same size after the first frame: no allocation
-    std::copy(drawn_.begin(), drawn_.end(), last_.begin());
-    std::copy(heights.begin(), heights.end(), last_.begin() + std::ptrdiff_t(total));
-    std::copy(raises.begin(), raises.end(), last_.begin() + std::ptrdiff_t(total + n));
+    // The renderer holds what was drawn last: a strip that moved too little to show re-uploads nothing.
+    const auto previous = r->Heights();
+    const bool same = shaped_ && std::equal(drawn_.begin(), drawn_.end(), previous.begin(), previous.end());
     shaped_ = true;
+    shapedFrom_ = s->GetId();
+    shapedVersion_ = s->version();
     lastSettings_ = settings;
-    if (!same) r->SetHeights(drawn_);   // at rest: nothing new to draw
+    if (!same) r->SetHeights(drawn_);
 }
 
 }  // namespace swell

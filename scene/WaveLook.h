@@ -12,6 +12,7 @@
 // once; a frame allocates nothing, and a strip at rest re-uploads nothing.
 #pragma once
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -41,9 +42,11 @@ public:
 private:
     void Shape();
 
-    ObjectVector<float> drawn_;   // object memory, like the lists below: a reload reuses the last level's
+    ObjectVector<float> drawn_;   // object memory, like the list below: a reload reuses the last level's
     ObjectVector<float> scratch_;
-    ObjectVector<float> last_;   // drawn heights, then the heights and raises they came from
+    // What the last drawing came from.
+    ObjectId shapedFrom_;
+    uint32_t shapedVersion_ = 0;
     std::array<float, 5> lastSettings_{};
     bool shaped_ = false;
 };
