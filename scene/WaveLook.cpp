@@ -83,18 +83,16 @@ void WaveLook::Shape() {
     }
 
     // The strip, continued at each end the way the chain spreads a raise.
+    if (spread_.size() < std::max(trail, lead)) {   // first frame only
+        spread_.resize(std::max(trail, lead));
+        float k = 1;
+        for (float& f : spread_) f = k *= kSpreadPerColumn;
+    }
     const float restBack = heights[0] - raises[0], restFront = heights[n - 1] - raises[n - 1];
-    float k = 1;
-    for (size_t i = 0; i < trail; ++i) {
-        k *= kSpreadPerColumn;
-        drawn_[trail - 1 - i] = restBack + raises[0] * k;
-    }
+    const float raiseBack = raises[0], raiseFront = raises[n - 1];
+    for (size_t i = 0; i < trail; ++i) drawn_[trail - 1 - i] = restBack + raiseBack * spread_[i];
     std::copy(heights.begin(), heights.end(), drawn_.begin() + std::ptrdiff_t(trail));
-    k = 1;
-    for (size_t i = 0; i < lead; ++i) {
-        k *= kSpreadPerColumn;
-        drawn_[trail + n + i] = restFront + raises[n - 1] * k;
-    }
+    for (size_t i = 0; i < lead; ++i) drawn_[trail + n + i] = restFront + raiseFront * spread_[i];
 
     for (int pass = 0; pass < smoothPasses; ++pass) {
         // Each end repeats its own height past the strip.
@@ -111,22 +109,25 @@ void WaveLook::Shape() {
     }
 
     // The rider's column keeps its real height; its neighbours follow smoothly.
+    float* d = drawn_.data();
     const size_t rider = trail + n / 2;
-    const float pull = heights[n / 2] - drawn_[rider];
-    for (int d = -kRiderReach; d <= kRiderReach; ++d) {
-        const std::ptrdiff_t i = std::ptrdiff_t(rider) + d;
-        if (i < 0 || i >= std::ptrdiff_t(total)) continue;
-        drawn_[size_t(i)] += pull * kRiderPull.weight[size_t(d + kRiderReach)];
-    }
+    const float pull = heights[n / 2] - d[rider];
+    const size_t pullFrom = rider - std::min(rider, size_t(kRiderReach));
+    const size_t pullTo = std::min(total - 1, rider + size_t(kRiderReach));
+    for (size_t i = pullFrom; i <= pullTo; ++i) d[i] += pull * kRiderPull.weight[i + size_t(kRiderReach) - rider];
 
     // Both ends dive under the sea.
     const size_t taper = std::min(size_t(std::max(taperColumns, 0)), total / 2);
+    if (keep_.size() != taper) {   // first frame only
+        keep_.resize(taper);
+        for (size_t i = 0; i < taper; ++i) keep_[i] = SmoothStep((float(i) + 0.5f) / float(taper));
+    }
+    const float sunkBack = restBack - sinkDepth, sunkFront = restFront - sinkDepth;
     for (size_t i = 0; i < taper; ++i) {
-        const float keep = SmoothStep((float(i) + 0.5f) / float(taper));
-        float& back = drawn_[i];
-        float& front = drawn_[total - 1 - i];
-        back = (restBack - sinkDepth) + (back - (restBack - sinkDepth)) * keep;
-        front = (restFront - sinkDepth) + (front - (restFront - sinkDepth)) * keep;
+        float& back = d[i];
+        float& front = d[total - 1 - i];
+        back = sunkBack + (back - sunkBack) * keep_[i];
+        front = sunkFront + (front - sunkFront) * keep_[i];
     }
 
     // The renderer holds what was drawn last: a strip that moved too little to show re-uploads nothing.

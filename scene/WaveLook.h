@@ -42,8 +42,10 @@ public:
 private:
     void Shape();
 
-    ObjectVector<float> drawn_;   // object memory, like the list below: a reload reuses the last level's
+    ObjectVector<float> drawn_;   // object memory, like the lists below: a reload reuses the last level's
     ObjectVector<float> scratch_;
+    ObjectVector<float> spread_;   // how much of an end's raise each added column keeps, from the end out
+    ObjectVector<float> keep_;   // how much of its height each tapered column keeps, from the end in
     // What the last drawing came from.
     ObjectId shapedFrom_;
     uint32_t shapedVersion_ = 0;
