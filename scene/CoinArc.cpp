@@ -24,6 +24,8 @@ void CoinArc::OnEnable() {
     // A new copy clones its coins (that happens when the level loads); a copy handed out
     // again takes spares for the ones collected.
     const bool refill = !coins.empty();
+    lastSlotX_ = slots.empty() ? 0 : slots.front().x;
+    for (const Vector3& slot : slots) lastSlotX_ = std::max(lastSlotX_, slot.x);
     coins.resize(slots.size());
     for (size_t i = 0; i < slots.size(); ++i) {
         if (coins[i] && !coins[i]->destroyPending()) continue;
@@ -41,18 +43,20 @@ void CoinArc::OnEnable() {
 }
 
 void CoinArc::OnFixedUpdate() {
+    if (passed_) return;   // nothing more to watch until the copy is handed out again
     if (const Transform* p = passer_.Get()) passerXAtStep_ = p->position().x;
 }
 
 void CoinArc::OnLateUpdate() {
     if (passed_ || slots.empty()) return;
-    if (!passer_)
-        if (GameObject* player = gameObject().scene().FindObjectByName("Player1")) passer_ = player->transform;
     const Transform* p = passer_.Get();
+    if (!p)
+        if (GameObject* player = gameObject().scene().FindObjectByName("Player1")) {
+            passer_ = player->transform;
+            p = &player->transform;
+        }
     if (!p) return;
-    float lastX = slots.front().x;
-    for (const Vector3& slot : slots) lastX = std::max(lastX, slot.x);
-    const float arcEndX = transform().position().x + lastX;
+    const float arcEndX = transform().position().x + lastSlotX_;
     if (p->position().x - arcEndX <= hideBehind) return;
     if (passerXAtStep_ <= arcEndX) return;   // the step that sweeps the surfer's move past the coins is still to come
     passed_ = true;

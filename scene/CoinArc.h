@@ -39,6 +39,7 @@ private:
     Ref<Transform> passer_;              // the player's surfer, found on first use
     bool passed_ = false;
     float passerXAtStep_ = -1e30f;       // the surfer's x when the last physics step began
+    float lastSlotX_ = 0;                // the largest slot x, from the slots the coins were placed at
 };
 
 }  // namespace swell
