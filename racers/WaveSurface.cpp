@@ -1,8 +1,38 @@
 #include "racers/WaveSurface.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "platform/core/GameObject.h"
 
 namespace swell {
+namespace {
+
+// Columns are normally the strip node's children: their local y is the height wanted.
+void Sample(const Transform& strip, const Ref<Column>& ref, float& height, float& raise) {
+    const Column* c = ref.Get();
+    if (!c) {
+        height = raise = 0;
+        return;
+    }
+    const Transform& t = c->transform();
+    if (t.parent() == &strip) {
+        height = t.localPosition.y;
+        raise = height - c->RestLocalY();
+    } else {
+        height = strip.InverseTransformPoint(t.position()).y;
+        raise = t.position().y - c->RestY();
+    }
+}
+
+bool SameBits(float a, float b) {
+    uint32_t x, y;
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    return x == y;
+}
+
+}  // namespace
 
 void WaveSurface::OnStart() {
     heights_.assign(columns.size(), 0.0f);
@@ -24,34 +54,17 @@ void WaveSurface::Refresh() {
     float* heights = heights_.data();
     float* raises = raises_.data();
     const size_t n = columns.size();
-    bool changed = false;
-    auto write = [&](size_t i, float height, float raise) {
-        changed |= (heights[i] != height) | (raises[i] != raise);
-        heights[i] = height;
-        raises[i] = raise;
-    };
-    // Columns are normally this node's children: their local y is the height wanted. The
-    // first loop takes those; the second, from the first other one on, takes any column.
+    // Up to the first column that moved (bit for bit) nothing needs writing; from it on,
+    // everything is written without comparing.
     size_t i = 0;
     for (; i < n; ++i) {
-        const Column* c = refs[i].Get();
-        if (!c || c->transform().parent() != &self) break;
-        const float y = c->transform().localPosition.y;
-        write(i, y, y - c->RestLocalY());
+        float h, r;
+        Sample(self, refs[i], h, r);
+        if (!SameBits(h, heights[i]) || !SameBits(r, raises[i])) break;
     }
-    for (; i < n; ++i) {
-        const Column* c = refs[i].Get();
-        if (!c) {
-            write(i, 0, 0);
-            continue;
-        }
-        const Transform& t = c->transform();
-        if (t.parent() == &self)
-            write(i, t.localPosition.y, t.localPosition.y - c->RestLocalY());
-        else
-            write(i, self.InverseTransformPoint(t.position()).y, t.position().y - c->RestY());
-    }
-    if (changed) ++version_;
+    if (i == n) return;
+    ++version_;
+    for (; i < n; ++i) Sample(self, refs[i], heights[i], raises[i]);
 }
 
 }  // namespace swell

@@ -2,7 +2,7 @@
 // above the strip node, in chain order, in one contiguous array refreshed after every
 // per-frame step (OnLateUpdate). Column i stands at local x = firstColumnX + i * columnSpacing
 // of the strip node. The arrays are sized once, on the first frame: reading and refreshing
-// allocate nothing. version() changes whenever a refresh changed a value (compared as floats),
+// allocate nothing. version() changes whenever a refresh changed a value (bit for bit),
 // so a reader can tell a strip that has not moved without comparing the arrays.
 #pragma once
 #include <cstdint>
