@@ -38,11 +38,13 @@ void CoinFlight::OnStart() {
 }
 
 void CoinFlight::OnLateUpdate() {
+    const auto& eaten = CoinController::eatenCoins;
+    if (eaten.size() < counted_) counted_ = 0;   // a new level started the list again
+    // Most frames no coin was picked up and none is in flight.
+    if (counted_ == eaten.size() && flying() == 0) return;
     Canvas* c = canvas.Get();
     const float scale = c ? c->ScaleFactor() : 1.0f;
     // New pick-ups since the last frame: the coin is still there until the frame ends.
-    const auto& eaten = CoinController::eatenCoins;
-    if (eaten.size() < counted_) counted_ = 0;   // a new level started the list again
     for (; counted_ < eaten.size(); ++counted_) {
         GameObject* coin = eaten[counted_].Get();
         Camera* cam = camera.Get();
@@ -65,8 +67,9 @@ void CoinFlight::OnLateUpdate() {
     const float dt = Time::UnscaledDeltaTime();
     for (size_t i = 0; i < flights_.size(); ++i) {
         Flight& f = flights_[i];
+        if (f.age < 0) continue;
         RectTransform* sprite = sprites[i].Get();
-        if (f.age < 0 || !sprite) continue;
+        if (!sprite) continue;
         f.age += dt;
         const float u = std::min(1.0f, f.age / flightSeconds);
         if (u >= 1) {
