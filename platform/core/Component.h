@@ -101,6 +101,10 @@ private:
     bool destroyPending_ = false;
     bool noTriggerEnter_ = false;   // the base OnTriggerEnter ran: there is no override
     bool noTriggerExit_ = false;
+    // A routine was started, or a call scheduled, with it as owner: until then stopping or
+    // cancelling them (on every deactivation and destroy) has nothing to look for.
+    bool hadRoutine_ = false;
+    bool hadCall_ = false;
     size_t sceneSlot_ = 0;    // position in the scene's component list
 };
 

@@ -516,6 +516,7 @@ RoutineHandle Scene::StartRoutine(Component& owner, Routine routine) {
         return 0;
     }
     RoutineHandle id = ++lastRoutine_;
+    owner.hadRoutine_ = true;
     routines_.push_back({h, owner.GetId(), id, false, true});
     h.resume();   // the first step runs at once
     for (auto& s : routines_)
@@ -534,6 +535,7 @@ void Scene::StopRoutine(RoutineHandle id) {
 }
 
 void Scene::StopRoutinesOf(const Component& owner) {
+    if (!owner.hadRoutine_) return;
     ObjectId oid = owner.GetId();
     for (auto& s : routines_)
         if (s.owner == oid) s.dead = true;
@@ -569,11 +571,13 @@ void Scene::RunRoutines() {
 }
 
 void Scene::CallLater(Component& owner, std::function<void()> fn, float delay, float period, bool repeating) {
+    owner.hadCall_ = true;
     TimedCall c{owner.GetId(), Time::Now() + delay, period, repeating && period > 0, false, std::move(fn)};
     (runningCalls_ ? newCalls_ : calls_).push_back(std::move(c));
 }
 
 void Scene::CancelCallsOf(const Component& owner) {
+    if (!owner.hadCall_) return;
     ObjectId oid = owner.GetId();
     for (auto& c : calls_)
         if (c.owner == oid) c.dead = true;
