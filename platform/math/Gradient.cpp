@@ -34,14 +34,44 @@ std::size_t Store(std::span<const Key> given, const Key& fallback, std::array<Ke
 bool Gradient::SetKeys(std::span<const GradientColorKey> colors, std::span<const GradientAlphaKey> alphas) {
     colorCount_ = Store(colors, GradientColorKey{Color::White(), 0.0f}, colorKeys_);
     alphaCount_ = Store(alphas, GradientAlphaKey{1.0f, 0.0f}, alphaKeys_);
+    Prepare();
+    return colors.size() <= kMaxKeys && alphas.size() <= kMaxKeys;
+}
+
+void Gradient::Prepare() {
     // a + (a - a) * u is a for every u a sample can use, but a -0 comes back as +0 between keys.
     const float a0 = alphaKeys_[0].alpha;
     constantAlpha_ = !(a0 == 0 && std::signbit(a0));
     for (std::size_t i = 1; i < alphaCount_; ++i) constantAlpha_ = constantAlpha_ && std::memcmp(&alphaKeys_[i].alpha, &a0, sizeof a0) == 0;
-    return colors.size() <= kMaxKeys && alphas.size() <= kMaxKeys;
+
+    const std::span<const GradientColorKey> colors = colorKeys();
+    const std::span<const GradientAlphaKey> alphas = alphaKeys();
+    // Not std::ranges: the web build's library has no range algorithms.
+    auto nan = [](const auto& k) { return std::isnan(k.time); };
+    auto sameTime = [](const GradientColorKey& c, const GradientAlphaKey& a) { return std::memcmp(&c.time, &a.time, sizeof(float)) == 0; };
+    const bool sameTimes = alphas.size() == colors.size() && std::equal(colors.begin(), colors.end(), alphas.begin(), sameTime);
+    // A constant alpha blends to itself where u is a number: not beside an infinite time.
+    const bool steady = std::isfinite(a0) && std::all_of(colors.begin(), colors.end(), [](auto& k) { return std::isfinite(k.time); });
+    inLanes_ = std::none_of(colors.begin(), colors.end(), nan) && std::none_of(alphas.begin(), alphas.end(), nan) &&
+               (constantAlpha_ ? steady : sameTimes);
+
+    auto lanes = [&](std::size_t i) {
+        const Color& c = colors[i].color;
+        return std::array<float, 4>{c.r, c.g, c.b, sameTimes && !constantAlpha_ ? alphas[i].alpha : a0};
+    };
+    for (std::size_t i = 0; i < colors.size(); ++i) {
+        const std::size_t next = i + 1 < colors.size() ? i + 1 : i;   // the last key blends nowhere
+        const std::array<float, 4> a = lanes(i), b = lanes(next);
+        for (std::size_t k = 0; k < 4; ++k) {
+            from_[i][k] = a[k];
+            step_[i][k] = b[k] - a[k];
+        }
+        spans_[i] = colors[next].time - colors[i].time;
+    }
 }
 
 namespace {
+// Blends the first key at or after t with the one before it.
 template <class Key, class Get>
 auto Sample(std::span<const Key> keys, float t, Get get) {
     if (t <= keys.front().time) return get(keys.front());
@@ -63,7 +93,7 @@ struct Rgb { float r, g, b;
     Rgb operator*(float s) const { return {r * s, g * s, b * s}; } };
 }  // namespace
 
-Color Gradient::Evaluate(float t) const {
+Color Gradient::EvaluateByKeys(float t) const {
     Rgb c = Sample(colorKeys(), t, [](const GradientColorKey& k) { return Rgb{k.color.r, k.color.g, k.color.b}; });
     float a = constantAlpha_ ? alphaKeys_[0].alpha : Sample(alphaKeys(), t, [](const GradientAlphaKey& k) { return k.alpha; });
     return {c.r, c.g, c.b, a};

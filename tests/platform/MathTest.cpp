@@ -46,6 +46,26 @@ TEST(Math, GradientBlendsBetweenKeysAndClampsOutside) {
     EXPECT_NEAR(g.Evaluate(0.75f).a, 0.2f, 1e-6);
 }
 
+// Gradients read from files put an alpha key at every colour key: each sample blends colour
+// and alpha in one segment, exactly a + (b - a) * u of its two keys; a time at a key blends the
+// segment that ends there, and past two keys at one time the later one starts the next.
+TEST(Math, GradientBlendsColourAndAlphaKeysAtTheSameTimesInOneSegment) {
+    const GradientColorKey colors[] = {{Color(1, 0, 0.5f), 0.0f}, {Color(0, 1, 0.25f), 0.4f},
+                                       {Color(0.5f, 0.5f, 1), 0.4f}, {Color(0.1f, 0.3f, 0.7f), 1.0f}};
+    const GradientAlphaKey alphas[] = {{1.0f, 0.0f}, {0.6f, 0.4f}, {0.2f, 0.4f}, {0.1f, 1.0f}};
+    const Gradient g(colors, alphas);
+    auto key = [&](std::size_t k) { Color c = colors[k].color; c.a = alphas[k].alpha; return c; };
+    auto blend = [&](std::size_t k, float t) {   // keys k and k + 1
+        const float u = (t - colors[k].time) / (colors[k + 1].time - colors[k].time);
+        const Color a = key(k), b = key(k + 1);
+        return Color(a.r + (b.r - a.r) * u, a.g + (b.g - a.g) * u, a.b + (b.b - a.b) * u, a.a + (b.a - a.a) * u);
+    };
+    struct Case { float t; Color want; };
+    for (Case c : {Case{-1, key(0)}, Case{0, key(0)}, Case{0.3f, blend(0, 0.3f)}, Case{0.4f, blend(0, 0.4f)},
+                   Case{0.7f, blend(2, 0.7f)}, Case{1, key(3)}, Case{2, key(3)}, Case{NAN, key(3)}})
+        EXPECT_EQ(g.Evaluate(c.t), c.want) << c.t;
+}
+
 // Gradients keep their keys inline: up to the limit every key is kept in time order (equal
 // times in the order given); past it the latest keys are dropped and the call says so.
 TEST(Math, GradientKeepsItsKeysSortedUpToTheLimit) {
