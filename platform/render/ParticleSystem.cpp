@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/math/Float4.h"
 #include "platform/math/Mathf.h"
 
 namespace swell {
@@ -45,6 +47,7 @@ int ParticleSystem::ParticleLimit() const {
 }
 
 void ParticleSystem::Emit(int count) {
+    if (count <= 0) return;   // most frames of a steady rate emit nothing
     auto rnd = [this] {   // xorshift32 in [0, 1]
         rng_ ^= rng_ << 13; rng_ ^= rng_ >> 17; rng_ ^= rng_ << 5;
         return float(rng_ >> 8) / float((1u << 24) - 1);
@@ -66,26 +69,39 @@ void ParticleSystem::Emit(int count) {
     }
 }
 
-void ParticleSystem::OnUpdate() {
-    float dt = Time::DeltaTime();
-    for (size_t i = 0; i < particles_.size();) {
-        Particle& p = particles_[i];
+// A particle at the end of its lifetime takes the last one in its place.
+void ParticleSystem::Age(float dt) {
+    // Read once: a particle's stores could be to these, as far as the compiler knows.
+    const float fall = gravity * dt;
+    Float4 tint;
+    std::memcpy(&tint, &startColor, sizeof tint);
+    const bool overLifetime = colorOverLifetimeEnabled;
+    Particle* const all = particles_.data();
+    size_t live = particles_.size();
+    for (size_t i = 0; i < live;) {
+        Particle& p = all[i];
         p.age += dt;
         if (p.age >= p.lifetime) {
-            p = particles_.back();
-            particles_.pop_back();
+            p = all[--live];
             continue;
         }
-        p.velocity.y -= gravity * dt;
+        p.velocity.y -= fall;
         p.position += p.velocity * dt;
-        Color base = startColor;
-        if (colorOverLifetimeEnabled) {
-            Color g = colorOverLifetime.Evaluate(p.age / p.lifetime);
-            base = {base.r * g.r, base.g * g.g, base.b * g.b, base.a * g.a};
+        Float4 c = tint;
+        if (overLifetime) {
+            const Color g = colorOverLifetime.Evaluate(p.age / p.lifetime);
+            c *= Float4{g.r, g.g, g.b, g.a};
         }
-        p.color = base;
+        p.color = {c[0], c[1], c[2], c[3]};
         ++i;
     }
+    particles_.erase(particles_.begin() + std::ptrdiff_t(live), particles_.end());
+}
+
+void ParticleSystem::OnUpdate() {
+    if (!playing_ && particles_.empty()) return;   // idle: nothing to age or emit
+    const float dt = Time::DeltaTime();
+    Age(dt);
     if (!playing_) return;
     cycleTime_ += dt;
     if (cycleTime_ >= duration) {

@@ -60,6 +60,7 @@ public:
 
 private:
     void Emit(int count);
+    void Age(float dt);
     ObjectVector<Particle> particles_;   // object memory: a reload refills the last level's buffers
     bool playing_ = false;
     float emitCarry_ = 0, cycleTime_ = 0;
