@@ -1,5 +1,6 @@
 #include "platform/render/Animator.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/GameObject.h"
@@ -156,7 +157,7 @@ void Animator::OnUpdate() {
     stateTime_ = ended ? clip.duration : after;
     Sample(*s, stateTime_);
     if (!FireEvents(clip, before, stateTime_)) return;
-    if (state_ != s->name || !ended) return;
+    if (!ended || state_ != s->name) return;   // the names compared only at a clip's end
     if (!s->exitTo.empty())
         if (auto* next = controller->Find(s->exitTo)) Enter(*next);
 }
@@ -164,17 +165,22 @@ void Animator::OnUpdate() {
 void Animator::Sample(const AnimatorState& s, float t) {
     const size_t index = IndexOf(s);
     if (index >= bindings_.size()) return;
+    // Sizes read once: the node lookups below are calls, after which the compiler would read
+    // every size (a division) again.
     const std::vector<ClipTrack>& tracks = s.clip.tracks;
-    for (size_t k = 0; k < tracks.size() && k < bindings_[index].size(); ++k) {
+    ObjectVector<Binding>& binds = bindings_[index];
+    const size_t count = std::min(tracks.size(), binds.size());
+    for (size_t k = 0; k < count; ++k) {
         const ClipTrack& track = tracks[k];
-        Binding& bind = bindings_[index][k];
+        Binding& bind = binds[k];
         Transform* node = bind.node.Get();
         if (track.keys.empty() || !node) continue;
-        const Keyframe* a = &track.keys.front();
+        const Keyframe* a = track.keys.data();
+        const Keyframe* const end = a + track.keys.size();
         const Keyframe* b = a;
-        for (size_t i = 1; i < track.keys.size(); ++i) {
-            b = &track.keys[i];
-            if (track.keys[i].time >= t) break;
+        for (const Keyframe* key = a + 1; key < end; ++key) {
+            b = key;
+            if (key->time >= t) break;
             a = b;
         }
         float span = b->time - a->time;
