@@ -87,16 +87,18 @@ public:
 private:
     friend class GameObject;
     friend class Scene;
-    GameObject* owner_;
+    // What a WorldVersion check reads follows the local pose, so a check touches as few
+    // cache lines as it can.
     Transform* parent_ = nullptr;
-    ObjectVector<Transform*> children_;
     // What WorldVersion last saw.
     mutable uint64_t seenPass_ = 0;
+    mutable uint32_t seenParentVersion_ = 0, version_ = 0;
     mutable const Transform* seenParent_ = nullptr;
     struct LocalPose { Vector3 position; Quaternion rotation; Vector3 scale; };   // the three fields above, in order
     mutable LocalPose seenLocal_;
-    mutable uint32_t seenParentVersion_ = 0, version_ = 0;
     mutable bool seen_ = false;
+    GameObject* owner_;
+    ObjectVector<Transform*> children_;
 
     uint32_t Recheck(uint64_t pass) const {
         const uint32_t parentVersion = parent_ ? parent_->WorldVersion(pass) : 0;
