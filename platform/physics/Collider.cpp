@@ -46,22 +46,19 @@ Bounds BoxCollider::WorldBounds() const {
     // node's own exactly, and so is the world rotation but for the sign of a zero, which the
     // half extents below lose. The centre is then the node's own point (the node is rotated,
     // or the first return was taken) plus the positions up the chain, in TransformPoint's order.
-    bool plainChain = true;
-    for (const Transform* p = t.parent(); p && plainChain; p = p->parent()) plainChain = p->OnlyTranslates();
-    Vector3 c;
-    if (plainChain) {
-        c = t.localPosition + t.localRotation * Vector3::Scale(t.localScale, center);   // rotated: see above
-        for (const Transform* p = t.parent(); p; p = p->parent()) c = p->localPosition + c;
-    } else {
-        c = t.TransformPoint(center);
-    }
+    // One walk up the chain both tells a plain one and adds its positions.
+    Vector3 c = t.localPosition + t.localRotation * Vector3::Scale(t.localScale, center);   // rotated: see above
+    const Transform* p = t.parent();
+    for (; p && p->OnlyTranslates(); p = p->parent()) c = p->localPosition + c;
+    const bool plainChain = !p;
+    if (!plainChain) c = t.TransformPoint(center);
     Vector3 s = plainChain ? t.localScale : t.lossyScale();
     Vector3 h{std::fabs(size.x * s.x) * 0.5f, std::fabs(size.y * s.y) * 0.5f, std::fabs(size.z * s.z) * 0.5f};
     // No rotation anywhere up the chain: the box stays axis-aligned (the rotation below
     // would give exactly the half extents).
     bool unrotated = t.Unrotated();
     if (!plainChain)
-        for (const Transform* p = t.parent(); p && unrotated; p = p->parent()) unrotated = p->Unrotated();
+        for (const Transform* q = t.parent(); q && unrotated; q = q->parent()) unrotated = q->Unrotated();
     if (unrotated) return {c - h, c + h};
     const Vector3 e = TurnedHalfExtents(plainChain ? t.localRotation : t.rotation(), h);
     return {c - e, c + e};
