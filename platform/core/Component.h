@@ -43,6 +43,7 @@ public:
     ~Component() override = default;
 
     GameObject& gameObject() const { return *gameObject_; }
+    bool attached() const { return gameObject_ != nullptr; }
     Transform& transform() const { return *transform_; }
     bool enabled() const { return enabled_; }
     void SetEnabled(bool on);

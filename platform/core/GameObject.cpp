@@ -5,7 +5,7 @@
 namespace swell {
 
 GameObject::GameObject(Scene& scene, std::string_view objectName, bool isTemplate)
-    : Object(objectName), scene_(&scene), template_(isTemplate) {}
+    : name(objectName), scene_(&scene), template_(isTemplate) {}
 
 GameObject::~GameObject() = default;
 

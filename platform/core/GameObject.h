@@ -16,8 +16,10 @@ namespace swell {
 
 class GameObject final : public Object {
 public:
-    std::string tag = "Untagged";
+    // The node first: with the object's start, its pose is on the object's first line.
     Transform transform{*this};
+    ObjectName name;
+    std::string tag = "Untagged";
 
     GameObject(Scene& scene, std::string_view objectName, bool isTemplate);
     ~GameObject() override;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/core/ContextValue.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
 
 namespace swell {
@@ -18,8 +19,14 @@ struct SinksInUse {
     std::vector<LogSink*> sinks{&g_stderrSink};
 };
 std::vector<LogSink*>& Sinks() { return ContextState<SinksInUse>().sinks; }
+// A component is named by the object that carries it.
+std::string NameOf(const Object* context) {
+    if (const auto* go = dynamic_cast<const GameObject*>(context)) return std::string(go->name);
+    if (const auto* c = dynamic_cast<const Component*>(context); c && c->attached()) return std::string(c->gameObject().name);
+    return {};
+}
 void Emit(LogKind kind, std::string_view text, const Object* context) {
-    LogLine line{kind, std::string(text), context ? std::string(context->name) : std::string()};
+    LogLine line{kind, std::string(text), NameOf(context)};
     for (LogSink* s : Sinks()) s->Write(line);
 }
 }  // namespace

@@ -5,8 +5,7 @@
 namespace swell {
 
 Object::Object() : id_(ObjectRegistry::Register(this)) {}
-Object::Object(std::string_view objectName) : name(objectName), id_(ObjectRegistry::Register(this)) {}
-Object::Object(const Object& other) : name(other.name), id_(ObjectRegistry::Register(this)) {}
+Object::Object(const Object&) : id_(ObjectRegistry::Register(this)) {}
 Object::~Object() { ObjectRegistry::Unregister(id_); }
 
 ObjectId ObjectRegistry::Register(Object* obj) {

@@ -34,10 +34,7 @@ using ObjectName = ObjectString;
 
 class Object {
 public:
-    ObjectName name;
-
     Object();
-    explicit Object(std::string_view objectName);
     Object(const Object& other);   // a copy is a new object with a new id
     Object& operator=(const Object&) = delete;
     virtual ~Object();
@@ -48,7 +45,7 @@ public:
     // Game objects and components live in the context's object memory, which keeps its
     // blocks across scene loads (ObjectMemory.h).
     static void* operator new(std::size_t size) { return ObjectMemory::Allocate(size); }
-    static void operator delete(void* p) noexcept { ObjectMemory::Free(p); }
+    static void operator delete(void* p, std::size_t size) noexcept { ObjectMemory::Free(p, size); }
     // Over-aligned kinds (none today) keep the system heap.
     static void* operator new(std::size_t size, std::align_val_t a) { return ::operator new(size, a); }
     static void operator delete(void* p, std::align_val_t a) noexcept { ::operator delete(p, a); }

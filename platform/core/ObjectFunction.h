@@ -107,7 +107,7 @@ private:
         }
         static void Destroy(Store& s) noexcept {
             Target(s).~D();
-            if constexpr (!Fits<D>()) ObjectMemory::Free(s.heap);
+            if constexpr (!Fits<D>()) ObjectMemory::Free(s.heap, sizeof(D));
         }
         static constexpr Ops ops{&Call, &Copy, &Move, &Destroy};
     };

@@ -4,14 +4,21 @@
 // - Size classes of 16 bytes up to kMaxBlock; each class has a free list. Blocks are cut
 //   from chunks of kChunkBytes, shared by all classes, so a class used for the first time
 //   takes no system allocation while the current chunk has room.
+// - A block of a size class carries no header: whoever frees it gives the size it asked for
+//   (sized delete and the allocators do), and its pool is written at the start of its chunk,
+//   which is aligned to the chunk size. Blocks of 64 bytes or more start on a 64-byte line,
+//   so an object spans as few lines as it can (a small component is read with one); the gap
+//   left before such a block goes to the free lists of the 16, 32 and 48-byte classes.
 // - Bigger requests, up to kMaxBigBlock, take a block of the next power of two, from the
 //   system heap the first time and from that size's free list after: a level's big lists
 //   (a scene build's pending components) reuse the last level's. Beyond kMaxBigBlock a
-//   request goes to the system heap and back there (marked as such). Chunks and big blocks
-//   come from the global operator new, so allocation counters see them.
-// - Every block starts with a 16-byte header naming its pool: a block is given back to the
-//   pool it came from whichever context is current then. A pool outlives its context until
-//   its last block comes back (objects freed after their runtime is gone stay valid).
+//   request goes to the system heap and back there. Big and system blocks start with a
+//   16-byte header naming their pool (none for the system heap). Chunks and big blocks come
+//   from the global operator new, so allocation counters see them.
+// - A block is given back to the pool it came from whichever context is current then. A
+//   pool outlives its context until its last block comes back (objects freed after their
+//   runtime is gone stay valid). With no context memory (one being torn down), blocks come
+//   from a pool of the process's own.
 // - ObjectAllocator<T> is a standard allocator over the current context's pool, for the
 //   containers an object owns (its component list, a node's children).
 // Main thread only, like the contexts.
@@ -35,8 +42,8 @@ public:
 
     // From the current context's pool.
     static void* Allocate(std::size_t bytes);
-    // Back to the pool `p` came from (nullptr is ignored).
-    static void Free(void* p) noexcept;
+    // Back to the pool `p` came from (nullptr is ignored); `bytes` as it was asked for.
+    static void Free(void* p, std::size_t bytes) noexcept;
 
     // The context's end: the pool goes when its last block comes back (now, if none is out).
     void Release();
@@ -47,6 +54,9 @@ public:
 private:
     struct FreeBlock { FreeBlock* next; };
     struct alignas(16) Header { ObjectMemory* pool; uint32_t sizeClass; };   // pool null: system heap
+    // The first line of every chunk: the pool its blocks go back to.
+    struct alignas(64) ChunkHead { ObjectMemory* pool; };
+    static constexpr std::size_t kLine = 64;
     static constexpr std::size_t kClasses = kMaxBlock / kStep + 1;
     // Big classes: kClasses + k holds blocks of (2 * kMaxBlock) << k bytes.
     static constexpr std::size_t kBigClasses = 9;
@@ -54,8 +64,13 @@ private:
     static std::size_t BlockBytes(std::size_t sizeClass) {
         return sizeClass < kClasses ? sizeClass * kStep : (2 * kMaxBlock) << (sizeClass - kClasses);
     }
-    void* Take(std::size_t sizeClass);
-    void Give(Header* h) noexcept;
+    static std::size_t SmallClass(std::size_t bytes) { return bytes == 0 ? 1 : (bytes + kStep - 1) / kStep; }
+    void* TakeSmall(std::size_t sizeClass);
+    void GiveSmall(void* block, std::size_t sizeClass) noexcept;
+    void* TakeBig(std::size_t sizeClass);
+    void GiveBig(Header* h) noexcept;
+    void Push(void* block, std::size_t sizeClass) noexcept;
+    void Ended() noexcept { if (--live_ == 0 && released_) delete this; }
 
     FreeBlock* free_[kClasses + kBigClasses] = {};
     std::vector<char*> chunks_;
@@ -72,7 +87,7 @@ struct ObjectAllocator {
     ObjectAllocator() = default;
     template <class U> ObjectAllocator(const ObjectAllocator<U>&) noexcept {}
     T* allocate(std::size_t n) { return static_cast<T*>(ObjectMemory::Allocate(n * sizeof(T))); }
-    void deallocate(T* p, std::size_t) noexcept { ObjectMemory::Free(p); }
+    void deallocate(T* p, std::size_t n) noexcept { ObjectMemory::Free(p, n * sizeof(T)); }
     template <class U> bool operator==(const ObjectAllocator<U>&) const noexcept { return true; }
 };
 

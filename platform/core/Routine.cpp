@@ -22,7 +22,7 @@ void Routine::promise_type::unhandled_exception() {
 // Frames live in the context's object memory (size-class free lists kept across scene
 // loads), like the objects whose routines they are.
 void* Routine::promise_type::operator new(std::size_t size) { return ObjectMemory::Allocate(size); }
-void Routine::promise_type::operator delete(void* p, std::size_t) noexcept { ObjectMemory::Free(p); }
+void Routine::promise_type::operator delete(void* p, std::size_t size) noexcept { ObjectMemory::Free(p, size); }
 
 void WaitFrame::await_suspend(Routine::Handle h) const noexcept {
     auto& p = h.promise();

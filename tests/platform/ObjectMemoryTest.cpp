@@ -3,7 +3,10 @@
 // functions keep their bigger targets there.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "platform/backend/Runtime.h"
 #include "platform/backend/headless/HeadlessLoop.h"
@@ -62,7 +65,7 @@ TEST(ObjectMemory, ABlockGoesBackToItsOwnPoolWhicheverContextIsCurrent) {
     EXPECT_EQ(poolA.LiveBlocks(), 1u);
     {
         ContextScope inB(b);
-        ObjectMemory::Free(fromA);
+        ObjectMemory::Free(fromA, 40);
     }
     EXPECT_EQ(poolA.LiveBlocks(), 0u);
     EXPECT_EQ(b.memory->LiveBlocks(), 0u);
@@ -71,13 +74,13 @@ TEST(ObjectMemory, ABlockGoesBackToItsOwnPoolWhicheverContextIsCurrent) {
     void* late;
     {
         ContextScope inA(*a);
-        late = ObjectMemory::Allocate(3000);   // beyond the size classes: the system heap
-        ObjectMemory::Free(late);
+        late = ObjectMemory::Allocate(20000);   // a big block
+        ObjectMemory::Free(late, 20000);
         late = ObjectMemory::Allocate(24);
     }
     a.reset();
     static_cast<char*>(late)[0] = 1;
-    ObjectMemory::Free(late);
+    ObjectMemory::Free(late, 24);
 }
 
 TEST(ObjectMemory, ABigBlockGivenBackIsTakenAgainByTheNextRequestOfItsSize) {
@@ -94,16 +97,16 @@ TEST(ObjectMemory, ABigBlockGivenBackIsTakenAgainByTheNextRequestOfItsSize) {
         void* p = ObjectMemory::Allocate(c.first);
         static_cast<char*>(p)[c.first - 1] = 1;
         const size_t taken = memory.BigBlockCount();
-        ObjectMemory::Free(p);
+        ObjectMemory::Free(p, c.first);
         void* q = ObjectMemory::Allocate(c.again);
         static_cast<char*>(q)[c.again - 1] = 1;
         EXPECT_EQ(q == p, c.reused) << c.first << " then " << c.again;
         EXPECT_EQ(memory.BigBlockCount(), taken + (c.reused ? 0 : 1)) << c.first << " then " << c.again;
-        ObjectMemory::Free(q);
+        ObjectMemory::Free(q, c.again);
     }
     // Beyond the biggest class: the system heap, not counted.
     const size_t before = memory.BigBlockCount();
-    ObjectMemory::Free(ObjectMemory::Allocate(ObjectMemory::kMaxBigBlock + 1));
+    ObjectMemory::Free(ObjectMemory::Allocate(ObjectMemory::kMaxBigBlock + 1), ObjectMemory::kMaxBigBlock + 1);
     EXPECT_EQ(memory.BigBlockCount(), before);
     EXPECT_EQ(memory.LiveBlocks(), 0u);
 }
@@ -150,4 +153,29 @@ TEST(ObjectMemory, AFunctionKeepsASmallTargetInPlaceAndABigOneInObjectMemory) {
     ObjectFunction<void()> empty, fromNull(static_cast<void (*)()>(nullptr)), fromEmpty(std::function<void()>{});
     EXPECT_FALSE(empty || fromNull || fromEmpty);
     EXPECT_THROW(empty(), std::bad_function_call);
+}
+
+// An object of a line or more (a component, a node's object) is read from as few lines as it
+// can span; the gap left before it holds the small blocks asked for next.
+TEST(ObjectMemory, ABlockOfALineOrMoreStartsOnALineAndTheGapBeforeItServesSmallBlocks) {
+    EngineContext context;
+    ContextScope scope(context);
+    auto at = [](const void* p) { return reinterpret_cast<uintptr_t>(p); };
+    void* small = ObjectMemory::Allocate(16);   // the first block of a fresh chunk, on a line
+    void* big = ObjectMemory::Allocate(100);
+    void* a = ObjectMemory::Allocate(32);
+    void* b = ObjectMemory::Allocate(16);
+    EXPECT_EQ(at(small) % 64, 0u);
+    EXPECT_EQ(at(big), at(small) + 64);
+    EXPECT_EQ(at(a), at(small) + 16);
+    EXPECT_EQ(at(b), at(small) + 48);
+    std::vector<std::pair<void*, size_t>> out{{small, 16}, {big, 100}, {a, 32}, {b, 16}};
+    for (size_t bytes : {size_t(64), size_t(280), size_t(24), size_t(1000), size_t(48), ObjectMemory::kMaxBlock}) {
+        out.emplace_back(ObjectMemory::Allocate(bytes), bytes);
+        if (bytes >= 64) {
+            EXPECT_EQ(at(out.back().first) % 64, 0u) << bytes;
+        }
+    }
+    for (auto [p, n] : out) ObjectMemory::Free(p, n);
+    EXPECT_EQ(context.memory->LiveBlocks(), 0u);
 }

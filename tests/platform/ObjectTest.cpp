@@ -3,6 +3,7 @@
 #include <set>
 
 #include "platform/backend/Runtime.h"
+#include "platform/core/Log.h"
 #include "platform/core/Ref.h"
 
 using namespace swell;
@@ -96,4 +97,21 @@ TEST(Objects, WorldTransformThroughParents) {
     EXPECT_NEAR(back.z, 1, 1e-4);
     c.transform.SetParent(nullptr);   // keeps its world placement
     EXPECT_NEAR(c.transform.localPosition.x, 1, 1e-4);
+}
+
+// Components carry no name of their own: a line about one names the object it is on.
+TEST(Objects, ALogLineAboutAComponentNamesItsObject) {
+    Runtime rt;
+    MemoryLogSink log;
+    Log::AddSink(&log);
+    GameObject& rock = rt.scene.CreateObject("Rock");
+    struct Marker : Behaviour<Marker> {};
+    Log::Warning("about the object", &rock);
+    Log::Warning("about its component", &rock.AddComponent<Marker>());
+    Log::Warning("about nothing");
+    Log::RemoveSink(&log);
+    ASSERT_EQ(log.lines.size(), 3u);
+    EXPECT_EQ(log.lines[0].context, "Rock");
+    EXPECT_EQ(log.lines[1].context, "Rock");
+    EXPECT_EQ(log.lines[2].context, "");
 }
