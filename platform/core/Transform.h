@@ -87,23 +87,21 @@ public:
 private:
     friend class GameObject;
     friend class Scene;
-    // What a WorldVersion check reads follows the local pose, so a check touches as few
-    // cache lines as it can.
+    // What a WorldVersion check reads follows the local pose: with the node at the start of
+    // its object, which starts on a cache line, a check reads two lines.
     Transform* parent_ = nullptr;
-    // What WorldVersion last saw.
+    // What WorldVersion last saw (a pass of 0: nothing yet).
     mutable uint64_t seenPass_ = 0;
     mutable uint32_t seenParentVersion_ = 0, version_ = 0;
     mutable const Transform* seenParent_ = nullptr;
     struct LocalPose { Vector3 position; Quaternion rotation; Vector3 scale; };   // the three fields above, in order
     mutable LocalPose seenLocal_;
-    mutable bool seen_ = false;
     GameObject* owner_;
     ObjectVector<Transform*> children_;
 
     uint32_t Recheck(uint64_t pass) const {
         const uint32_t parentVersion = parent_ ? parent_->WorldVersion(pass) : 0;
-        if (!seen_ || parentVersion != seenParentVersion_ || parent_ != seenParent_ || !SameLocalPose()) {
-            seen_ = true;
+        if (seenPass_ == 0 || parentVersion != seenParentVersion_ || parent_ != seenParent_ || !SameLocalPose()) {
             seenParentVersion_ = parentVersion;
             seenParent_ = parent_;
             std::memcpy(static_cast<void*>(&seenLocal_), &localPosition, sizeof(LocalPose));
