@@ -20,9 +20,10 @@ struct Drifter final : Behaviour<Drifter> {
     float speed = 10;
     int hits = 0;
     void OnFixedUpdate() override {
-        Vector3& p = transform().localPosition;
+        Vector3 p = transform().localPosition();
         p.x += speed * Time::DeltaTime();
         if (p.x > 1000) p.x -= 1000;   // wrap along the course
+        transform().SetLocalPosition(p);
     }
     void OnTriggerEnter(Collider&) override { ++hits; }
 };
@@ -37,10 +38,10 @@ struct EngineWorld {
         }
         for (int i = 0; i < 500; ++i) {
             GameObject& go = rt.scene.CreateObject("mover");
-            go.transform.localPosition = {Random::Range(0.0f, 1000.0f), Random::Range(0.0f, 10.0f), float(Random::Range(0, 4)) * 10};
+            go.transform.SetLocalPosition({Random::Range(0.0f, 1000.0f), Random::Range(0.0f, 10.0f), float(Random::Range(0, 4)) * 10});
             auto& c = go.AddComponent<BoxCollider>();
-            c.size = {1, 1, 1};
-            c.isTrigger = i % 2 == 0;
+            c.SetSize({1, 1, 1});
+            c.SetTrigger(i % 2 == 0);
             go.AddComponent<Drifter>().speed = Random::Range(5.0f, 40.0f);
         }
         for (int i = 0; i < 120; ++i) rt.scene.Frame(1.0f / 60);   // warm-up: arrays reach their size

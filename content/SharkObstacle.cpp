@@ -7,7 +7,7 @@ namespace swell {
 
 void SharkObstacle::OnStart() {
     defaultPos = transform().position();
-    if (GameObject* shark = Shark.Get()) shark->transform.localPosition = Vector3::Zero();
+    if (GameObject* shark = Shark.Get()) shark->transform.SetLocalPosition(Vector3::Zero());
 }
 
 void SharkObstacle::OnUpdate() {
@@ -20,7 +20,7 @@ void SharkObstacle::OnUpdate() {
     while (t > 1) t -= 2;
     Transform& s = shark->transform;
     if ((t < 0) != rot) {   // the jump turns over: flip the shark (made only then: it is dear)
-        s.localRotation = (s.localRotation * Quaternion::Euler(0, 0, 180)).Normalized();
+        s.SetLocalRotation((s.localRotation() * Quaternion::Euler(0, 0, 180)).Normalized());
         rot = !rot;
     }
     s.SetPosition({defaultPos.x, defaultPos.y + Height * (1 - 2 * t * t), defaultPos.z});

@@ -37,20 +37,20 @@ bool AnimatorEvent::Easing::Step(float dt) {
     if (progress < 1) {
         progress += kEaseRate * dt;
         const float t = Mathf::Clamp01(progress);
-        n->localPosition = startPosition + (goalPosition - startPosition) * t;
-        n->localRotation = Quaternion::Nlerp(startRotation, goalRotation, t);
+        n->SetLocalPosition(startPosition + (goalPosition - startPosition) * t);
+        n->SetLocalRotation(Quaternion::Nlerp(startRotation, goalRotation, t));
         return true;
     }
-    n->localPosition = goalPosition;
-    n->localRotation = goalRotation;
+    n->SetLocalPosition(goalPosition);
+    n->SetLocalRotation(goalRotation);
     running = false;
     return false;
 }
 
 void AnimatorEvent::Begin(Easing& e, Transform& node, Vector3 goalPosition, Quaternion goalRotation) {
     e.node = node;
-    e.startPosition = node.localPosition;
-    e.startRotation = node.localRotation;
+    e.startPosition = node.localPosition();
+    e.startRotation = node.localRotation();
     e.goalPosition = goalPosition;
     e.goalRotation = goalRotation;
     e.progress = 0;

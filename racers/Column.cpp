@@ -20,7 +20,7 @@ bool TranslatingAncestors(const Transform& t, float& parentWorldY) {
     float y = 0;
     for (const Transform* p = t.parent(); p; p = p->parent()) {
         if (!p->OnlyTranslates()) return false;
-        y += p->localPosition.y;
+        y += p->localPosition().y;
     }
     parentWorldY = y;
     return true;
@@ -38,7 +38,7 @@ bool IsWritten(float step) { return !(std::fabs(double(step)) < 0.01); }   // a 
 
 void Column::OnStart() {
     ColumnY = transform().position().y;
-    restLocalY_ = transform().localPosition.y;
+    restLocalY_ = transform().localPosition().y;
 }
 
 void Column::Up(float height) { Raise(height, ObjectId{}); }
@@ -89,8 +89,12 @@ void Column::OnUpdate() {
         GlideInWorld(goal, dt);
         return;
     }
-    const float step = GlideStep(goal, parentY + tr.localPosition.y, dt);
-    if (IsWritten(step)) tr.localPosition.y += step;
+    const float step = GlideStep(goal, parentY + tr.localPosition().y, dt);
+    if (IsWritten(step)) {
+        Vector3 p = tr.localPosition();
+        p.y += step;
+        tr.SetLocalPosition(p);
+    }
 }
 
 // Apart from the common step: it has the calls, so the common step saves no registers.

@@ -6,7 +6,7 @@ namespace swell {
 
 ColumnStrip CreateColumnStrip(Scene& scene, GameObject* parent, const ColumnStripDef& def) {
     GameObject& root = scene.CreateObject(def.name, parent);
-    root.transform.localPosition = def.localPosition;
+    root.transform.SetLocalPosition(def.localPosition);
     const int count = def.columnCount > 0 ? def.columnCount : 1;
     const int central = count / 2;
 
@@ -15,7 +15,7 @@ ColumnStrip CreateColumnStrip(Scene& scene, GameObject* parent, const ColumnStri
     columns.reserve(size_t(count));
     for (int i = 0; i < count; ++i) {
         GameObject& go = scene.CreateObject(JoinName(def.name, "_", i), &root);
-        go.transform.localPosition = {float(i - central) * def.columnSpacing, 0, 0};
+        go.transform.SetLocalPosition({float(i - central) * def.columnSpacing, 0, 0});
         columns.push_back(&go.AddComponent<Column>());
     }
     // Chain order along +x: PreColumn behind, NextColumn ahead.

@@ -53,8 +53,8 @@ bool SideWaveController::IsSinking(const Transform* piece) const {
 }
 
 void SideWaveController::ApplyScale(Transform& piece, Vector3 s) const {
-    piece.localScale = {(defaultScale.x + waveScaleMod * s.x) * xScaleStrechFactor, yScaleConst,
-                        defaultScale.z + waveScaleMod * s.z};
+    piece.SetLocalScale({(defaultScale.x + waveScaleMod * s.x) * xScaleStrechFactor, yScaleConst,
+                         defaultScale.z + waveScaleMod * s.z});
 }
 
 void SideWaveController::OnWaveRunDown() {

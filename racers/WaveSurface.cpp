@@ -17,7 +17,7 @@ void Sample(const Transform& strip, const Ref<Column>& ref, float& height, float
     }
     const Transform& t = c->transform();
     if (t.parent() == &strip) {
-        height = t.localPosition.y;
+        height = t.localPosition().y;
         raise = height - c->RestLocalY();
     } else {
         height = strip.InverseTransformPoint(t.position()).y;

@@ -32,8 +32,8 @@ void CoinArc::OnEnable() {
         GameObject* coin = refill ? TakeSpareCoin() : nullptr;
         if (!coin && coinTemplate) coin = &Instantiate(*coinTemplate, &gameObject());
         if (!coin) return;
-        coin->transform.localPosition = slots[i];
-        coin->transform.localRotation = Quaternion::Identity();
+        coin->transform.SetLocalPosition(slots[i]);
+        coin->transform.SetLocalRotation(Quaternion::Identity());
         coins[i] = *coin;
     }
     passed_ = false;

@@ -30,7 +30,7 @@ void BuildPlayerFeedback(Scene& scene, const PlayerFeedbackParts& p) {
 
     // Spray off the tail of the board, thin and short-lived at cruising speed, long at full.
     GameObject& trailObj = scene.CreateObject("SpeedTrail", p.rider);
-    trailObj.transform.localPosition = {-2.2f, 0.3f, 0};
+    trailObj.transform.SetLocalPosition({-2.2f, 0.3f, 0});
     trailObj.transform.SetLocalEulerAngles({0, 0, 70});   // streams back along -x
     auto& trail = trailObj.AddComponent<ParticleSystem>();
     trail.rateOverTime = 0;

@@ -30,10 +30,10 @@ float Middle(const CourseContext& c) { return (c.playerLaneZ + c.rivalLaneZ) * 0
 
 void BuildControlTrigger(CourseContext& c) {
     GameObject& trigger = c.scene.CreateObject("ControlTrigger", &c.finish);
-    trigger.transform.localPosition = {kControlTriggerX, 0, 0};
+    trigger.transform.SetLocalPosition({kControlTriggerX, 0, 0});
     auto& box = trigger.AddComponent<BoxCollider>();
-    box.size = {4, 160, std::abs(c.rivalLaneZ - c.playerLaneZ) + 30};
-    box.center = {0, 50, 0};
+    box.SetSize({4, 160, std::abs(c.rivalLaneZ - c.playerLaneZ) + 30});
+    box.SetCenter({0, 50, 0});
     trigger.AddComponent<CharacterDisableControlTrigger>().lvlController = c.level;
 }
 
@@ -48,10 +48,10 @@ void BuildBeach(CourseContext& c) {
     auto& anchor = beach.AddComponent<Ancor>();
     anchor.target = c.finish.transform;
     anchor.Delta = offset;
-    beach.transform.localPosition = c.finish.transform.position() + offset;
+    beach.transform.SetLocalPosition(c.finish.transform.position() + offset);
     auto& edge = beach.AddComponent<BoxCollider>();
-    edge.size = {6 / kBeachSize.x, 160 / kBeachSize.y, 1};
-    edge.center = {-0.5f + 3 / kBeachSize.x, 40 / kBeachSize.y, 0};
+    edge.SetSize({6 / kBeachSize.x, 160 / kBeachSize.y, 1});
+    edge.SetCenter({-0.5f + 3 / kBeachSize.x, 40 / kBeachSize.y, 0});
     beach.AddComponent<BeachReachTrigger>();
 
     // Props on the sand, beside the lanes.
@@ -63,7 +63,7 @@ void BuildBeach(CourseContext& c) {
     auto& follow = props.AddComponent<Ancor>();
     follow.target = c.finish.transform;
     follow.Delta = {kBeachX, kBeachTop, 0};
-    props.transform.localPosition = c.finish.transform.position() + follow.Delta;
+    props.transform.SetLocalPosition(c.finish.transform.position() + follow.Delta);
     const float z0 = c.playerLaneZ - Middle(c), z1 = c.rivalLaneZ - Middle(c);
     const float nearSide = z0 < z1 ? -1.0f : 1.0f;
     struct Spot { float x, z; bool palm; };
@@ -73,7 +73,7 @@ void BuildBeach(CourseContext& c) {
     };
     for (const Spot& s : spots) {
         GameObject& prop = c.scene.CreateObject(s.palm ? "BeachPalm" : "BeachUmbrella", &props);
-        prop.transform.localPosition = {s.x, 0, s.z};
+        prop.transform.SetLocalPosition({s.x, 0, s.z});
         if (s.palm) {
             AddVisual(c.scene, &prop, {.name = "Trunk", .mesh = c.mesh.cylinder, .material = trunk,
                                        .position = {0.6f, 4.5f, 0}, .scale = {0.9f, 9, 0.9f}, .eulerDegrees = {0, 0, -9}});

@@ -41,7 +41,7 @@ public:
     }
     GameObject& Node(std::string_view name, Vector3 position, Vector3 euler = {}) {
         GameObject& node = template_ ? scene_.CreateTemplate(name, &parent_) : scene_.CreateObject(name, &parent_);
-        node.transform.localPosition = position;
+        node.transform.SetLocalPosition(position);
         node.transform.SetLocalEulerAngles(euler);
         return node;
     }

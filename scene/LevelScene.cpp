@@ -143,7 +143,7 @@ private:
 
         coinTemplate_ = &scene_.CreateTemplate("Coin");
         coinTemplate_->tag = "Coin";
-        coinTemplate_->AddComponent<SphereCollider>().radius = kCoinRadius;
+        coinTemplate_->AddComponent<SphereCollider>().SetRadius(kCoinRadius);
         coinTemplate_->AddComponent<RotateMoney>();
         // RotateMoney gives the coin the identity rotation; its look faces the camera by itself.
         themes_.themed.push_back(&AddCoinLook(scene_, *coinTemplate_, 2 * kCoinRadius + 0.4f, cfg_.cameraYawDegrees, mat_, mesh_));
@@ -151,7 +151,7 @@ private:
 
     void BuildFinish() {
         GameObject& finish = scene_.CreateObject("Finish");
-        finish.transform.localPosition = {2800, 0, (cfg_.playerLaneZ + cfg_.rivalLaneZ) * 0.5f};
+        finish.transform.SetLocalPosition({2800, 0, (cfg_.playerLaneZ + cfg_.rivalLaneZ) * 0.5f});
         finish_ = &finish;
         // The post on the camera's side stands beyond the camera, so the camera rides through
         // the gate instead of past a post; the line spans the lanes.
@@ -162,7 +162,7 @@ private:
         for (GameObject* part : AddFinishLook(scene_, finish, nearZ, farZ, mat_, mesh_))
             themes_.themed.push_back(part);
         GameObject& confetti = scene_.CreateObject("FinishConfetti", &finish);
-        confetti.transform.localPosition = {0, 58, 0};
+        confetti.transform.SetLocalPosition({0, 58, 0});
         auto& ps = confetti.AddComponent<ParticleSystem>();
         ps.rateOverTime = 60;
         ps.startSpeed = 14;
@@ -181,20 +181,20 @@ private:
     GameObject& BuildObstacleTemplate(const ObstaclePoolDef& def) {
         GameObject& root = scene_.CreateTemplate(def.name);
         root.tag = "Obstacle";
-        root.transform.localPosition = kTemplateHome;
+        root.transform.SetLocalPosition(kTemplateHome);
         auto& box = root.AddComponent<BoxCollider>();
         const float laneSpan = std::abs(cfg_.rivalLaneZ - cfg_.playerLaneZ) + 10;
         switch (def.shape) {
         case ObstacleShape::Pillar:   // a sea stack whose top is the placed height
-            box.size = {5, 40, 5};
-            box.center = {0, -20, 0};
+            box.SetSize({5, 40, 5});
+            box.SetCenter({0, -20, 0});
             break;
         case ObstacleShape::Float:    // a buoy hanging in the spray around the placed height
-            box.size = {4, 6, 5};
+            box.SetSize({4, 6, 5});
             break;
         case ObstacleShape::Beam:     // a barrier across both lanes, underside at the placed height
-            box.size = {4, 6, laneSpan};
-            box.center = {0, 3, 0};
+            box.SetSize({4, 6, laneSpan});
+            box.SetCenter({0, 3, 0});
             break;
         }
         const float cameraSide = cfg_.cameraOffset.z < 0 ? -1.0f : 1.0f;
@@ -205,11 +205,11 @@ private:
 
     GameObject& BuildCoinArcTemplate() {
         GameObject& root = scene_.CreateTemplate("CoinArc");
-        root.transform.localPosition = kTemplateHome;
+        root.transform.SetLocalPosition(kTemplateHome);
         // The cleaner returns the arc through this volume; its tag is neither coin nor obstacle.
         auto& box = root.AddComponent<BoxCollider>();
-        box.size = {cfg_.coinArcLength + 4, cfg_.coinArcRise + 4, 4};
-        box.center = {0, cfg_.coinArcRise * 0.5f, 0};
+        box.SetSize({cfg_.coinArcLength + 4, cfg_.coinArcRise + 4, 4});
+        box.SetCenter({0, cfg_.coinArcRise * 0.5f, 0});
         auto& arc = root.AddComponent<CoinArc>();
         arc.coinTemplate = *coinTemplate_;
         arc.reserve = *coinReserve_;
@@ -258,7 +258,7 @@ private:
     RacerParts BuildRacer(const std::string& name, float laneZ, bool human, const SurferColors& outfit) {
         RacerParts parts;
         GameObject& root = scene_.CreateObject(name);
-        root.transform.localPosition = {0, 0, laneZ};
+        root.transform.SetLocalPosition({0, 0, laneZ});
         parts.root = &root;
 
         // The strip first: its columns then step before the racer raises them, every frame.
@@ -292,17 +292,17 @@ private:
         parts.rider = &rider;
         rider.AddComponent<WaveRider>().column = strip.controller->CentralColumn;
         auto& volume = rider.AddComponent<BoxCollider>();
-        volume.size = {3, 4, 3};
-        volume.center = {0, 2, 0};
+        volume.SetSize({3, 4, 3});
+        volume.SetCenter({0, 2, 0});
         GameObject& model = scene_.CreateObject(name + "Model", &rider);   // first child: the pose
         // The figure turns part of the way towards the camera; the board stays along the course.
         AddSurferLook(scene_, model, outfit, mat_, mesh_, cfg_.cameraYawDegrees * 0.45f);
         GameObject& crown = scene_.CreateObject(name + "Crown", &rider);
-        crown.transform.localPosition = {0.3f, 6.6f, 0};   // just over the head
+        crown.transform.SetLocalPosition({0.3f, 6.6f, 0});   // just over the head
         AddCrownLook(scene_, crown, mat_, mesh_);
         crown.SetActive(false);
         GameObject& spray = scene_.CreateObject(name + "Spray", &rider);
-        spray.transform.localPosition = {-1.5f, 0.2f, 0};
+        spray.transform.SetLocalPosition({-1.5f, 0.2f, 0});
         auto& bubbles = spray.AddComponent<ParticleSystem>();
         bubbles.rateOverTime = 30;
         bubbles.startSpeed = 4;
@@ -341,11 +341,11 @@ private:
     void BuildCleaner() {
         GameObject& cleaner = scene_.CreateObject("Cleaner");
         cleaner.tag = "Cleaner";
-        cleaner.transform.localPosition = {cfg_.cleanerOffsetX, 0, cfg_.playerLaneZ};
+        cleaner.transform.SetLocalPosition({cfg_.cleanerOffsetX, 0, cfg_.playerLaneZ});
         auto& box = cleaner.AddComponent<BoxCollider>();
         const float lanes = std::abs(cfg_.rivalLaneZ - cfg_.playerLaneZ);
-        box.size = {12, 240, lanes + 60};
-        box.center = {0, 40, (cfg_.rivalLaneZ - cfg_.playerLaneZ) * 0.5f};
+        box.SetSize({12, 240, lanes + 60});
+        box.SetCenter({0, 40, (cfg_.rivalLaneZ - cfg_.playerLaneZ) * 0.5f});
         auto& follow = cleaner.AddComponent<Ancor>();
         follow.target = player_.root->transform;
         follow.Delta = {cfg_.cleanerOffsetX, 0, 0};
@@ -397,7 +397,7 @@ private:
 
     void BuildCamera() {
         GameObject& cam = scene_.CreateObject("Main Camera");
-        cam.transform.localPosition = player_.rider->transform.position() + cfg_.cameraOffset;
+        cam.transform.SetLocalPosition(player_.rider->transform.position() + cfg_.cameraOffset);
         cam.transform.SetLocalEulerAngles({cfg_.cameraPitchDegrees, cfg_.cameraYawDegrees, 0});
         auto& camera = cam.AddComponent<Camera>();
         camera.fieldOfViewDegrees = cfg_.cameraFovDegrees;

@@ -18,10 +18,10 @@ constexpr float kFadesPerSecond = 1.5f;
 void BuildOpponentTint(CourseContext& c) {
     GameObject& tint = c.scene.CreateObject("OpponentTint");
     const float middle = (c.playerLaneZ + c.rivalLaneZ) * 0.5f;
-    tint.transform.localPosition = {kTriggerX, 0, middle};
+    tint.transform.SetLocalPosition({kTriggerX, 0, middle});
     auto& volume = tint.AddComponent<BoxCollider>();
-    volume.size = {2, 160, std::abs(c.rivalLaneZ - c.playerLaneZ) + 16};
-    volume.center = {0, 50, 0};
+    volume.SetSize({2, 160, std::abs(c.rivalLaneZ - c.playerLaneZ) + 16});
+    volume.SetCenter({0, 50, 0});
     auto& changer = tint.AddComponent<EnemyMaterialColorChanger>();
     changer.lerpSpeed = kFadesPerSecond;
     changer.enemyRoot = c.rival.root->transform;

@@ -14,8 +14,8 @@ MaterialPtr Toon(const std::string& name, Color main, float shadowShade) {
 
 GameObject& AddVisual(Scene& scene, GameObject* parent, const VisualDef& def) {
     GameObject& go = def.asTemplate ? scene.CreateTemplate(def.name, parent) : scene.CreateObject(def.name, parent);
-    go.transform.localPosition = def.position;
-    go.transform.localScale = def.scale;
+    go.transform.SetLocalPosition(def.position);
+    go.transform.SetLocalScale(def.scale);
     go.transform.SetLocalEulerAngles(def.eulerDegrees);
     auto& r = go.AddComponent<MeshRenderer>();
     r.mesh = def.mesh;

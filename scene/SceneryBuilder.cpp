@@ -53,11 +53,11 @@ struct PropBuilder {
 
     PropBuilder(CourseContext& ctx, const std::string& name, float z, float y, Vector3 rootScale, Vector3 volume)
         : c(ctx), root(ctx.scene.CreateTemplate(name)), scale(rootScale) {
-        root.transform.localPosition = {kTemplateX, y, z};
-        root.transform.localScale = rootScale;
+        root.transform.SetLocalPosition({kTemplateX, y, z});
+        root.transform.SetLocalScale(rootScale);
         auto& box = root.AddComponent<BoxCollider>();
-        box.size = Divide(volume, scale);
-        box.center = Divide({0, volume.y * 0.5f - 2, 0}, scale);
+        box.SetSize(Divide(volume, scale));
+        box.SetCenter(Divide({0, volume.y * 0.5f - 2, 0}, scale));
     }
     GameObject& Part(const char* name, const std::shared_ptr<Mesh>& mesh, const MaterialPtr& m, Vector3 at,
                      Vector3 size, Vector3 euler = {}) {
@@ -137,8 +137,8 @@ void BuildStrip(CourseContext& c, const SceneryLook& look, GameObject& endSand, 
 
 GameObject& BuildEndSand(CourseContext& c, const SceneryLook& look) {
     GameObject& sand = c.scene.CreateTemplate("EndSand");
-    sand.transform.localPosition = {kTemplateX, 0, 0};
-    sand.transform.localScale = {70, 3, 24};
+    sand.transform.SetLocalPosition({kTemplateX, 0, 0});
+    sand.transform.SetLocalScale({70, 3, 24});
     auto& r = sand.AddComponent<MeshRenderer>();
     r.mesh = c.mesh.sphere;
     r.SetSharedMaterial(look.sand);
@@ -148,11 +148,11 @@ GameObject& BuildEndSand(CourseContext& c, const SceneryLook& look) {
 
 void BuildShark(CourseContext& c, const SceneryLook& look, int index, Vector3 at, float height) {
     GameObject& holder = c.scene.CreateObject("SharkHolder" + std::to_string(index));
-    holder.transform.localPosition = at;
+    holder.transform.SetLocalPosition(at);
     GameObject& shark = c.scene.CreateObject("Shark", &holder);
     shark.tag = "Obstacle";
     auto& box = shark.AddComponent<BoxCollider>();
-    box.size = {5, 2.2f, 2.2f};
+    box.SetSize({5, 2.2f, 2.2f});
     AddVisual(c.scene, &shark, {.name = "Body", .mesh = c.mesh.sphere, .material = look.shark, .scale = {6.5f, 1.9f, 1.9f}});
     AddVisual(c.scene, &shark, {.name = "Belly", .mesh = c.mesh.sphere, .material = look.belly,
                                 .position = {0.4f, -0.35f, 0}, .scale = {5, 1.2f, 1.5f}});
@@ -180,7 +180,7 @@ void BuildSharks(CourseContext& c, const SceneryLook& look) {
 
 void BuildPlane(CourseContext& c, const SceneryLook& look) {
     GameObject& plane = c.scene.CreateObject("Plane");
-    plane.transform.localPosition = {2300, 46, (c.playerLaneZ + c.rivalLaneZ) * 0.5f + 12};
+    plane.transform.SetLocalPosition({2300, 46, (c.playerLaneZ + c.rivalLaneZ) * 0.5f + 12});
     plane.AddComponent<Plane>().Speed = 55;
     // Nose toward -x, the way it flies.
     AddVisual(c.scene, &plane, {.name = "Body", .mesh = c.mesh.capsule, .material = look.plane,

@@ -17,10 +17,10 @@ void SeaFoam::OnLateUpdate() {
     for (const Ref<Transform>& ref : streaks) {
         Transform* s = ref.Get();
         if (!s) continue;
-        Vector3 p = s->localPosition;
+        Vector3 p = s->localPosition();
         if (p.x < back) {
             while (p.x < back) p.x += loop;
-            s->localPosition = p;
+            s->SetLocalPosition(p);
         }
         if (cam) {
             const Vector3 w = s->position();

@@ -31,7 +31,7 @@ constexpr float kLastGateX = 3150;
 void RigModel(CourseContext& c, RacerRig& r) {
     GameObject& model = *r.model;
     GameObject& pivot = c.scene.CreateObject("Pivot", &model);
-    pivot.transform.localPosition = {0, kPivotHeight, 0};
+    pivot.transform.SetLocalPosition({0, kPivotHeight, 0});
     // Every part the builder gave the model moves under the pivot, keeping its pose.
     ObjectVector<Transform*> parts;   // object memory: a reload rigs in the last level's blocks
     for (Transform* t : model.transform.children())
@@ -40,8 +40,8 @@ void RigModel(CourseContext& c, RacerRig& r) {
     // The board belongs to a hand beside the surfer, turned so that the board's finish pose
     // (flat at 45 degrees in its parent's frame) stands it on its tail at the surfer's side.
     GameObject& hand = c.scene.CreateObject("BoardHand", &pivot);
-    hand.transform.localPosition = kBoardHandPosition;
-    hand.transform.localRotation = Quaternion::Euler(0, 0, 90);
+    hand.transform.SetLocalPosition(kBoardHandPosition);
+    hand.transform.SetLocalRotation(Quaternion::Euler(0, 0, 90));
     Transform* board = pivot.transform.Find("Board");
     if (board) board->SetParent(&hand.transform, true);
     else Log::Error("course: " + model.name + " has no \"Board\": the board stays put", &model);
@@ -65,10 +65,10 @@ void BuildGate(CourseContext& c, int index, float x, const MaterialPtr& ring) {
     GameObject& gate = c.scene.CreateObject("TrickGate" + std::to_string(index));
     const float middle = (c.playerLaneZ + c.rivalLaneZ) * 0.5f;
     const float span = std::abs(c.rivalLaneZ - c.playerLaneZ) + 12;
-    gate.transform.localPosition = {x, 0, middle};
+    gate.transform.SetLocalPosition({x, 0, middle});
     auto& volume = gate.AddComponent<BoxCollider>();
-    volume.size = {3, 120, span};
-    volume.center = {0, 40, 0};
+    volume.SetSize({3, 120, span});
+    volume.SetCenter({0, 40, 0});
     gate.AddComponent<InvokeTricksTrigger>();
     for (float laneZ : {c.playerLaneZ, c.rivalLaneZ}) {
         const float z = laneZ - middle;

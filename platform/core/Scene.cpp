@@ -68,9 +68,9 @@ GameObject& Scene::CloneRecursive(const GameObject& src, GameObject* parent, boo
     GameObject& dst = CreateObject(src.name, parent);
     dst.template_ = asTemplate;
     dst.tag = src.tag;
-    dst.transform.localPosition = src.transform.localPosition;
-    dst.transform.localRotation = src.transform.localRotation;
-    dst.transform.localScale = src.transform.localScale;
+    dst.transform.SetLocalPosition(src.transform.localPosition());
+    dst.transform.SetLocalRotation(src.transform.localRotation());
+    dst.transform.SetLocalScale(src.transform.localScale());
     dst.SetActive(src.activeSelf_);
     remap[src.GetInstanceId()] = dst.GetId();
     for (auto& c : src.components_) {
@@ -98,9 +98,9 @@ GameObject& Scene::Instantiate(const GameObject& original, GameObject* parent) {
         }
     }
     if (!parent) {   // a root copy keeps the original's world placement
-        root->transform.localPosition = original.transform.position();
-        root->transform.localRotation = original.transform.rotation();
-        root->transform.localScale = original.transform.lossyScale();
+        root->transform.SetLocalPosition(original.transform.position());
+        root->transform.SetLocalRotation(original.transform.rotation());
+        root->transform.SetLocalScale(original.transform.lossyScale());
     }
     EndBuild();
     return *root;

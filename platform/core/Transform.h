@@ -20,11 +20,6 @@ class GameObject;
 
 class Transform {
 public:
-    // Kept together and in this order: WorldVersion compares them as one block.
-    Vector3 localPosition;
-    Quaternion localRotation;
-    Vector3 localScale = Vector3::One();
-
     explicit Transform(GameObject& owner) : owner_(&owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
@@ -37,39 +32,46 @@ public:
     size_t childCount() const { return children_.size(); }
     Transform* GetChild(size_t i) const { return i < children_.size() ? children_[i] : nullptr; }
     const ObjectVector<Transform*>& children() const { return children_; }   // in the context's object memory
+    const Vector3& localPosition() const { return localPosition_; }
+    const Quaternion& localRotation() const { return localRotation_; }
+    const Vector3& localScale() const { return localScale_; }
+    void SetLocalPosition(const Vector3& p) { localPosition_ = p; }
+    void SetLocalRotation(const Quaternion& q) { localRotation_ = q; }
+    void SetLocalScale(const Vector3& s) { localScale_ = s; }
+
     Transform* Find(std::string_view childName) const;   // direct children only
     bool IsChildOf(const Transform& other) const;         // true for itself too
     int GetSiblingIndex() const;
 
-    Vector3 position() const { return parent_ ? parent_->TransformPoint(localPosition) : localPosition; }
-    void SetPosition(Vector3 world) { localPosition = parent_ ? parent_->InverseTransformPoint(world) : world; }
-    Quaternion rotation() const { return parent_ ? parent_->rotation() * localRotation : localRotation; }
+    Vector3 position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+    void SetPosition(Vector3 world) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world); }
+    Quaternion rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
     void SetRotation(Quaternion world) {
-        localRotation = parent_ ? (parent_->rotation().Inverse() * world).Normalized() : world;
+        SetLocalRotation(parent_ ? (parent_->rotation().Inverse() * world).Normalized() : world);
     }
-    Vector3 lossyScale() const { return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale) : localScale; }
+    Vector3 lossyScale() const { return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_; }
     Vector3 eulerAngles() const { return rotation().EulerAngles(); }
     void SetEulerAngles(Vector3 deg) { SetRotation(Quaternion::Euler(deg)); }
-    Vector3 localEulerAngles() const { return localRotation.EulerAngles(); }
-    void SetLocalEulerAngles(Vector3 deg) { localRotation = Quaternion::Euler(deg); }
+    Vector3 localEulerAngles() const { return localRotation_.EulerAngles(); }
+    void SetLocalEulerAngles(Vector3 deg) { SetLocalRotation(Quaternion::Euler(deg)); }
 
     // The local rotation is the identity, bit for bit (a -0 in it does not count).
     bool Unrotated() const {
         static constexpr Quaternion kIdentity = Quaternion::Identity();
         uint64_t q[2], id[2];
-        std::memcpy(q, &localRotation, sizeof q);
+        std::memcpy(q, &localRotation_, sizeof q);
         std::memcpy(id, &kIdentity, sizeof id);
         return ((q[0] ^ id[0]) | (q[1] ^ id[1])) == 0;
     }
     // Unrotated and at unit scale, bit for bit: a node that only moves what hangs under it.
     bool OnlyTranslates() const {
         static constexpr Vector3 kOne = Vector3::One();
-        return Unrotated() && std::memcmp(&localScale, &kOne, sizeof kOne) == 0;
+        return Unrotated() && std::memcmp(&localScale_, &kOne, sizeof kOne) == 0;
     }
     Vector3 TransformPoint(Vector3 p) const {
         // Most nodes are not rotated: skipping the rotation changes at most the sign of a zero.
-        const Vector3 scaled = Vector3::Scale(localScale, p);
-        Vector3 inParent = localPosition + (Unrotated() ? scaled : localRotation * scaled);
+        const Vector3 scaled = Vector3::Scale(localScale_, p);
+        Vector3 inParent = localPosition_ + (Unrotated() ? scaled : localRotation_ * scaled);
         return parent_ ? parent_->TransformPoint(inParent) : inParent;
     }
     Vector3 InverseTransformPoint(Vector3 world) const;
@@ -87,6 +89,10 @@ public:
 private:
     friend class GameObject;
     friend class Scene;
+    // Kept together and in this order: WorldVersion compares them as one block.
+    Vector3 localPosition_;
+    Quaternion localRotation_;
+    Vector3 localScale_ = Vector3::One();
     // What a WorldVersion check reads follows the local pose: with the node at the start of
     // its object, which starts on a cache line, a check reads two lines.
     Transform* parent_ = nullptr;
@@ -104,7 +110,7 @@ private:
         if (seenPass_ == 0 || parentVersion != seenParentVersion_ || parent_ != seenParent_ || !SameLocalPose()) {
             seenParentVersion_ = parentVersion;
             seenParent_ = parent_;
-            std::memcpy(static_cast<void*>(&seenLocal_), &localPosition, sizeof(LocalPose));
+            std::memcpy(static_cast<void*>(&seenLocal_), &localPosition_, sizeof(LocalPose));
             ++version_;
         }
         seenPass_ = pass;
@@ -114,7 +120,7 @@ private:
     // count as a change, which only costs a recomputation.
     bool SameLocalPose() const {
         static_assert(sizeof(LocalPose) == sizeof(Vector3) * 2 + sizeof(Quaternion) && sizeof(LocalPose) == 40);
-        const auto* a = reinterpret_cast<const unsigned char*>(&localPosition);
+        const auto* a = reinterpret_cast<const unsigned char*>(&localPosition_);
         const auto* b = reinterpret_cast<const unsigned char*>(&seenLocal_);
         uint64_t x[5], y[5];
         std::memcpy(&x[0], a, 8), std::memcpy(&x[1], a + 8, 8), std::memcpy(&x[2], a + 16, 8);

@@ -8,7 +8,7 @@
 
 namespace swell {
 
-Vector3 Collider::WorldCenter() const { return transform().TransformPoint(center); }
+Vector3 Collider::WorldCenter() const { return transform().TransformPoint(center_); }
 
 void Collider::OnEnable() {
     if (auto* w = TriggerWorld::Current()) w->Add(*this);
@@ -41,32 +41,32 @@ Vector3 TurnedHalfExtents(const Quaternion& q, const Vector3& h) {
 Bounds BoxCollider::WorldBounds() const {
     // Bounds of the rotated, scaled box: centre ± |R·S| half extents.
     const Transform& t = transform();
-    if (Float4 min, max; t.Unrotated() && TranslatedBoxBounds(t, center, size, min, max)) return {Store3(min), Store3(max)};
+    if (Float4 min, max; t.Unrotated() && TranslatedBoxBounds(t, center_, size_, min, max)) return {Store3(min), Store3(max)};
     // Ancestors that only translate (a pool's or a holder's node): the world scale is the
     // node's own exactly, and so is the world rotation but for the sign of a zero, which the
     // half extents below lose. The centre is then the node's own point (the node is rotated,
     // or the first return was taken) plus the positions up the chain, in TransformPoint's order.
     // One walk up the chain both tells a plain one and adds its positions.
-    Vector3 c = t.localPosition + t.localRotation * Vector3::Scale(t.localScale, center);   // rotated: see above
+    Vector3 c = t.localPosition() + t.localRotation() * Vector3::Scale(t.localScale(), center_);   // rotated: see above
     const Transform* p = t.parent();
-    for (; p && p->OnlyTranslates(); p = p->parent()) c = p->localPosition + c;
+    for (; p && p->OnlyTranslates(); p = p->parent()) c = p->localPosition() + c;
     const bool plainChain = !p;
-    if (!plainChain) c = t.TransformPoint(center);
-    Vector3 s = plainChain ? t.localScale : t.lossyScale();
-    Vector3 h{std::fabs(size.x * s.x) * 0.5f, std::fabs(size.y * s.y) * 0.5f, std::fabs(size.z * s.z) * 0.5f};
+    if (!plainChain) c = t.TransformPoint(center_);
+    Vector3 s = plainChain ? t.localScale() : t.lossyScale();
+    Vector3 h{std::fabs(size_.x * s.x) * 0.5f, std::fabs(size_.y * s.y) * 0.5f, std::fabs(size_.z * s.z) * 0.5f};
     // No rotation anywhere up the chain: the box stays axis-aligned (the rotation below
     // would give exactly the half extents).
     bool unrotated = t.Unrotated();
     if (!plainChain)
         for (const Transform* q = t.parent(); q && unrotated; q = q->parent()) unrotated = q->Unrotated();
     if (unrotated) return {c - h, c + h};
-    const Vector3 e = TurnedHalfExtents(plainChain ? t.localRotation : t.rotation(), h);
+    const Vector3 e = TurnedHalfExtents(plainChain ? t.localRotation() : t.rotation(), h);
     return {c - e, c + e};
 }
 
 float SphereCollider::WorldRadius() const {
     Vector3 s = transform().lossyScale();
-    return radius * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+    return radius_ * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
 }
 
 Bounds SphereCollider::WorldBounds() const {

@@ -24,9 +24,11 @@ struct Bounds {
 class Collider : public Component {
 public:
     Collider() = default;
-    Collider(const Collider& o) : Component(o), isTrigger(o.isTrigger), center(o.center), sphere_(o.sphere_) {}   // a copy is in no trigger world
-    bool isTrigger = true;
-    Vector3 center;   // local offset of the volume
+    Collider(const Collider& o) : Component(o), isTrigger_(o.isTrigger_), center_(o.center_), sphere_(o.sphere_) {}   // a copy is in no trigger world
+    bool isTrigger() const { return isTrigger_; }
+    void SetTrigger(bool trigger) { isTrigger_ = trigger; }
+    const Vector3& center() const { return center_; }   // local offset of the volume
+    void SetCenter(const Vector3& c) { center_ = c; }
 
     // World-space axis-aligned bounds of the volume.
     virtual Bounds WorldBounds() const = 0;
@@ -40,6 +42,8 @@ public:
     void OnDisable() override;
 
 protected:
+    bool isTrigger_ = true;
+    Vector3 center_;
     bool sphere_ = false;
 
 private:
@@ -54,16 +58,24 @@ private:
 
 class BoxCollider final : public Behaviour<BoxCollider, Collider> {
 public:
-    Vector3 size = Vector3::One();   // local size of the box
+    const Vector3& size() const { return size_; }   // local size of the box
+    void SetSize(const Vector3& s) { size_ = s; }
     Bounds WorldBounds() const override;
+
+private:
+    Vector3 size_ = Vector3::One();
 };
 
 class SphereCollider final : public Behaviour<SphereCollider, Collider> {
 public:
-    float radius = 0.5f;   // local radius, scaled by the largest axis of the node's scale
+    float radius() const { return radius_; }   // local radius, scaled by the largest axis of the node's scale
+    void SetRadius(float r) { radius_ = r; }
     Bounds WorldBounds() const override;
     SphereCollider() { sphere_ = true; }
     float WorldRadius() const;
+
+private:
+    float radius_ = 0.5f;
 };
 
 // Bounds of a box on an unrotated node whose ancestors only translate (a root among them):
@@ -74,10 +86,10 @@ public:
 inline bool TranslatedBoxBounds(const Transform& t, const Vector3& center, const Vector3& size, Float4& min, Float4& max) {
     // The rotation follows the position, more of the node the scale, more of the collider
     // its centre.
-    const Float4 s = Load3Within(t.localScale);
-    Float4 c = Load3Within(t.localPosition) + Load3Within(center) * s;
+    const Float4 s = Load3Within(t.localScale());
+    Float4 c = Load3Within(t.localPosition()) + Load3Within(center) * s;
     const Transform* p = t.parent();
-    for (; p && p->OnlyTranslates(); p = p->parent()) c = Load3Within(p->localPosition) + c;
+    for (; p && p->OnlyTranslates(); p = p->parent()) c = Load3Within(p->localPosition()) + c;
     if (p) return false;
     const Float4 e = Abs4(Load3(size) * s) * 0.5f;
     min = c - e;
@@ -86,7 +98,7 @@ inline bool TranslatedBoxBounds(const Transform& t, const Vector3& center, const
 }
 
 inline Vector3 Collider::VolumeKey() const {
-    return sphere_ ? Vector3{static_cast<const SphereCollider*>(this)->radius, 0, 0} : static_cast<const BoxCollider*>(this)->size;
+    return sphere_ ? Vector3{static_cast<const SphereCollider*>(this)->radius(), 0, 0} : static_cast<const BoxCollider*>(this)->size();
 }
 
 // Bit for bit, as words: -0 against +0 counts as a change (a recomputation, same bounds).

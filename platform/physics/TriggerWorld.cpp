@@ -33,13 +33,13 @@ void TriggerWorld::Add(Collider& c) {
     if (c.worldEntry_ < colliders_.size() && colliders_[c.worldEntry_].collider == &c) return;
     c.worldEntry_ = uint32_t(colliders_.size());
     const Bounds b = c.WorldBounds();
-    proxies_.push_back({Load3(b.min), Load3(b.max), uint32_t(colliders_.size()), false, false, c.isTrigger, c.IsSphere()});
+    proxies_.push_back({Load3(b.min), Load3(b.max), uint32_t(colliders_.size()), false, false, c.isTrigger_, c.IsSphere()});
     Entry e{};
     e.collider = &c;
     e.id = c.GetInstanceId();
     e.node = &c.transform();
     e.proxy = uint32_t(proxies_.size() - 1);
-    e.wasTrigger = c.isTrigger;
+    e.wasTrigger = c.isTrigger_;
     colliders_.push_back(e);
     boundsKeys_.emplace_back();
 }
@@ -103,17 +103,17 @@ void TriggerWorld::TestPair(const Proxy& a, const Proxy& b) {
     const Transform& t = *e.node;
     if (!c.sphere_ && !t.parent() && t.Unrotated()) {
         e.cached = false;
-        TranslatedBoxBounds(t, c.center, static_cast<const BoxCollider&>(c).size, min, max);   // a root: always true
+        TranslatedBoxBounds(t, c.center_, static_cast<const BoxCollider&>(c).size(), min, max);   // a root: always true
         return false;
     }
     const uint32_t version = t.WorldVersion(pass_);
     const Vector3 key = c.VolumeKey();
     // Set only by a step, which leaves the bounds it found in `to`.
-    if (e.cached && version == k.version && SameBits(c.center, k.center) && SameBits(key, k.key)) return true;
+    if (e.cached && version == k.version && SameBits(c.center_, k.center) && SameBits(key, k.key)) return true;
     const Bounds b = c.WorldBounds();
     e.cached = true;
     k.version = version;
-    k.center = c.center;
+    k.center = c.center_;
     k.key = key;
     min = Load3(b.min);
     max = Load3(b.max);
@@ -136,7 +136,7 @@ void TriggerWorld::Step() {
         if (cached) nowMin = e.toMin, nowMax = e.toMax;
         const bool same = e.hasLast && (cached || NoBits(BitDiff(e.toMin, nowMin) | BitDiff(e.toMax, nowMax)));
         Proxy& p = proxies_[e.proxy];
-        const bool trigger = c.isTrigger;
+        const bool trigger = c.isTrigger_;
         if (same && !e.moved) {
             // At rest since before the last step: its path and swept volume stand.
             p.settled = e.wasTrigger == trigger;

@@ -84,8 +84,8 @@ void Animator::Bind() {
             Binding b;
             if (Transform* node = FindPath(transform(), track.node)) {
                 b.node = node;
-                b.restPosition = node->localPosition;
-                b.restRotation = node->localRotation;
+                b.restPosition = node->localPosition();
+                b.restRotation = node->localRotation();
             }
             bindings_[i].push_back(b);
         }
@@ -187,7 +187,7 @@ void Animator::Sample(const AnimatorState& s, float t) {
         float u = span > 0 ? (t - a->time) / span : 0;
         u = u < 0 ? 0 : (u > 1 ? 1 : u);
         const Vector3 p = Vector3::Lerp(a->position, b->position, u);
-        if (track.position) node->localPosition = track.additive ? bind.restPosition + p : p;
+        if (track.position) node->SetLocalPosition(track.additive ? bind.restPosition + p : p);
         if (!track.rotation) continue;
         if (a != bind.from || b != bind.to) {
             bind.from = a;
@@ -196,7 +196,7 @@ void Animator::Sample(const AnimatorState& s, float t) {
             bind.toRotation = Quaternion::Euler(b->eulerDegrees);
         }
         const Quaternion q = Quaternion::Nlerp(bind.fromRotation, bind.toRotation, u);
-        node->localRotation = track.additive ? (bind.restRotation * q).Normalized() : q;
+        node->SetLocalRotation(track.additive ? (bind.restRotation * q).Normalized() : q);
     }
 }
 

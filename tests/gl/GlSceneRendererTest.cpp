@@ -30,15 +30,15 @@ struct SceneFixture : ::testing::Test {
         RenderSettings::Reset();
         RenderSettings::fog = false;
         GameObject& cam = rt.scene.CreateObject("Main Camera");
-        cam.transform.localPosition = {0, 1, -10};   // looking along +z
+        cam.transform.SetLocalPosition({0, 1, -10});   // looking along +z
         cam.AddComponent<Camera>().fieldOfViewDegrees = 50;
         cam.AddComponent<GradientSky>();
     }
     void TearDown() override { RenderSettings::Reset(); }
     MeshRenderer& AddBox(const char* name, Vector3 at, swell::Color color, std::shared_ptr<Mesh> mesh = nullptr) {
         GameObject& go = rt.scene.CreateObject(name);
-        go.transform.localPosition = at;
-        go.transform.localScale = {2, 2, 2};
+        go.transform.SetLocalPosition(at);
+        go.transform.SetLocalScale({2, 2, 2});
         auto& r = go.AddComponent<MeshRenderer>();
         r.mesh = mesh ? std::move(mesh) : box;
         r.SetSharedMaterial(MakeMaterial(name, color, color * 0.6f));
@@ -135,9 +135,9 @@ TEST_F(SceneFixture, AfterTheGpuObjectsAreReleasedTheNextFrameIsTheSame) {
 TEST_F(SceneFixture, AtHalfRenderScaleTheWorldFillsTheFrameAndTheUiStaysSharp) {
     MeshRenderer& box = AddBox("Red", {2.5f, 1, 0}, swell::Color(1, 0, 0));
     const Image full = Frame();
-    box.transform().localPosition = {-2.5f, 1, 0};
+    box.transform().SetLocalPosition({-2.5f, 1, 0});
     Frame();   // the box on the left: the half-scale frame must not show what was there before
-    box.transform().localPosition = {2.5f, 1, 0};
+    box.transform().SetLocalPosition({2.5f, 1, 0});
     sceneRenderer->renderScale = 0.5f;
     const Image half = Frame();
     ASSERT_EQ(half.width, full.width);
@@ -156,7 +156,7 @@ TEST_F(SceneFixture, AtHalfRenderScaleTheWorldFillsTheFrameAndTheUiStaysSharp) {
 // triangles than from where the whole strip is in view.
 TEST_F(SceneFixture, AStripPartlyBehindTheCameraShowsAllItsSeenPartInFewerTriangles) {
     GameObject& go = rt.scene.CreateObject("Wave");
-    go.transform.localRotation = Quaternion::Euler(0, 90, 0);   // along z, through the camera's spot
+    go.transform.SetLocalRotation(Quaternion::Euler(0, 90, 0));   // along z, through the camera's spot
     auto& wave = go.AddComponent<HeightStripRenderer>();
     wave.columnSpacing = 1.5f;
     wave.firstColumnX = -30;
@@ -179,7 +179,7 @@ TEST_F(SceneFixture, AStripPartlyBehindTheCameraShowsAllItsSeenPartInFewerTriang
     ctx->BeginFrame();
     const int partTriangles = sceneRenderer->DrawScene(ctx->Width(), ctx->Height()).triangles;
     ctx->EndFrame();
-    rt.scene.FindObjectByName("Main Camera")->transform.localPosition = {0, 20, -120};   // the whole strip ahead
+    rt.scene.FindObjectByName("Main Camera")->transform.SetLocalPosition({0, 20, -120});   // the whole strip ahead
     ctx->BeginFrame();
     const int wholeTriangles = sceneRenderer->DrawScene(ctx->Width(), ctx->Height()).triangles;
     ctx->EndFrame();
@@ -191,7 +191,7 @@ TEST_F(SceneFixture, AStripPartlyBehindTheCameraShowsAllItsSeenPartInFewerTriang
 // keeps across frames stay as many (each new range kept a batch of its own before).
 TEST_F(SceneFixture, AStripSeenFromManyPlacesKeepsAsManyBatches) {
     GameObject& go = rt.scene.CreateObject("Wave");
-    go.transform.localRotation = Quaternion::Euler(0, 90, 0);
+    go.transform.SetLocalRotation(Quaternion::Euler(0, 90, 0));
     auto& wave = go.AddComponent<HeightStripRenderer>();
     wave.columnSpacing = 1.5f;
     wave.firstColumnX = -30;
@@ -201,7 +201,7 @@ TEST_F(SceneFixture, AStripSeenFromManyPlacesKeepsAsManyBatches) {
     std::set<int> triangles;
     int kept = -1;
     for (int step = 0; step < 12; ++step) {
-        cam.localPosition = {0, 1, -10 + 4.0f * float(step)};
+        cam.SetLocalPosition({0, 1, -10 + 4.0f * float(step)});
         ctx->BeginFrame();
         const FrameStats s = sceneRenderer->DrawScene(ctx->Width(), ctx->Height());
         ctx->EndFrame();

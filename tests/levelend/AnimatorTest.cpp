@@ -21,7 +21,7 @@ public:
     std::vector<std::pair<std::string, float>>* events = nullptr;
     Ref<Transform> watched;
     void OnAnimationEvent(std::string_view f) override {
-        events->push_back({std::string(f), watched ? watched->localPosition.y : 0});
+        events->push_back({std::string(f), watched ? watched->localPosition().y : 0});
     }
 };
 
@@ -53,7 +53,7 @@ struct AnimatorWorld {
     explicit AnimatorWorld(std::shared_ptr<const AnimatorController> c) {
         GameObject& model = rt.scene.CreateObject("Model");
         GameObject& p = rt.scene.CreateObject("Part", &model);
-        p.transform.localPosition = {0, 2, 0};   // its built pose: additive keys start here
+        p.transform.SetLocalPosition({0, 2, 0});   // its built pose: additive keys start here
         rt.scene.BeginBuild();
         auto& a = model.AddComponent<Animator>();
         a.controller = std::move(c);
@@ -77,9 +77,9 @@ TEST(AnimatorStateMachine, AJumpTriggerPlaysTheClipChosenByTheIndexAndGoesBackTo
     EXPECT_EQ(w.animator->CurrentState(), "Jump");
     EXPECT_FALSE(w.animator->IsTriggerSet("IsJump")) << "used up by its transition";
     w.loop.Run(3);   // 0.5 s into the clip
-    EXPECT_NEAR(w.node->localPosition.y, 4, 1e-4f);
-    EXPECT_NEAR(w.part->localPosition.y, 2, 1e-4f) << "additive: from its built pose";
-    EXPECT_NEAR(w.part->localPosition.x, 0.5f, 1e-4f);
+    EXPECT_NEAR(w.node->localPosition().y, 4, 1e-4f);
+    EXPECT_NEAR(w.part->localPosition().y, 2, 1e-4f) << "additive: from its built pose";
+    EXPECT_NEAR(w.part->localPosition().x, 0.5f, 1e-4f);
     ASSERT_EQ(w.events.size(), 1u);
     EXPECT_EQ(w.events[0].first, "Top");
     EXPECT_NEAR(w.events[0].second, 4, 1e-4f) << "an event sees the pose of its moment";
@@ -87,7 +87,7 @@ TEST(AnimatorStateMachine, AJumpTriggerPlaysTheClipChosenByTheIndexAndGoesBackTo
     ASSERT_EQ(w.events.size(), 2u);
     EXPECT_EQ(w.events[1].first, "End");
     EXPECT_EQ(w.animator->CurrentState(), "Idle");
-    EXPECT_NEAR(w.part->localPosition.x, 1, 1e-4f) << "Idle has no track on it: the last pose stays";
+    EXPECT_NEAR(w.part->localPosition().x, 1, 1e-4f) << "Idle has no track on it: the last pose stays";
 
     w.animator->SetInteger("Animation_Index", 1);
     w.animator->SetTrigger("IsJump");
@@ -104,11 +104,11 @@ TEST(AnimatorStateMachine, AJumpTriggerPlaysTheClipChosenByTheIndexAndGoesBackTo
 
 TEST(AnimatorStateMachine, ATrackWritesOnlyItsChannels) {
     AnimatorWorld w(TwoTricks());
-    w.node->localRotation = Quaternion::Euler(0, 0, 30);   // as a racer's pose would be
+    w.node->SetLocalRotation(Quaternion::Euler(0, 0, 30));   // as a racer's pose would be
     w.animator->SetTrigger("IsJump");
     w.loop.Run(3);
-    EXPECT_GT(w.node->localPosition.y, 0);
-    EXPECT_NEAR(std::abs(Quaternion::Dot(w.node->localRotation, Quaternion::Euler(0, 0, 30))), 1, 1e-6f)
+    EXPECT_GT(w.node->localPosition().y, 0);
+    EXPECT_NEAR(std::abs(Quaternion::Dot(w.node->localRotation(), Quaternion::Euler(0, 0, 30))), 1, 1e-6f)
         << "a position track leaves the rotation alone";
 }
 
@@ -125,7 +125,7 @@ TEST(AnimatorStateMachine, ARotationTrackTurnsThroughEachPairOfKeysAndAgainAfter
         const float t = w.animator->StateTime();
         const float degrees = t == 0.25f ? 45 : t == 0.5f ? 90 : t == 0.75f ? 135 : t == 0 ? 0 : -1;
         if (degrees < 0) continue;
-        EXPECT_NEAR(std::abs(Quaternion::Dot(w.part->localRotation, Quaternion::Euler(0, degrees, 0))), 1, 1e-5f)
+        EXPECT_NEAR(std::abs(Quaternion::Dot(w.part->localRotation(), Quaternion::Euler(0, degrees, 0))), 1, 1e-5f)
             << "at " << t << " s into the clip";
         ++checked;
     }

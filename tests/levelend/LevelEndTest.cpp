@@ -110,12 +110,12 @@ TEST_F(LevelEnd, TheControlTriggerWorksOnceAndIsUsedUpWhenNobodyHasCrossedYet) {
     Place(kFinishX - 10, kFinishX - 40, kFinishX);
     Step();
     const float controlX = FindObjectByName("ControlTrigger")->transform.position().x;
-    Player().Player->transform.localPosition.x = controlX;
+    Player().Player->transform.SetLocalPosition({controlX, Player().Player->transform.localPosition().y, Player().Player->transform.localPosition().z});
     Step();
     EXPECT_TRUE(control->isInvoked);
     EXPECT_TRUE(Level().gameOver);
     EXPECT_FALSE(Player().endLevel) << "used up without effect";
-    Rival().Player->transform.localPosition.x = controlX;
+    Rival().Player->transform.SetLocalPosition({controlX, Rival().Player->transform.localPosition().y, Rival().Player->transform.localPosition().z});
     RunFor(0.2f);
     EXPECT_FALSE(Rival().endLevel) << "a second contact does not count";
 }
@@ -134,8 +134,8 @@ TEST_F(LevelEnd, OnlyRacersSetOffTheControlTriggerAndTheBeach) {
     auto drift = [&](const char* tag, float x) -> GameObject& {
         GameObject& o = scene.CreateObject(std::string("Drift") + tag);
         o.tag = tag;
-        o.AddComponent<BoxCollider>().size = {2, 60, 60};
-        o.transform.localPosition = {x, 0, 0};
+        o.AddComponent<BoxCollider>().SetSize({2, 60, 60});
+        o.transform.SetLocalPosition({x, 0, 0});
         return o;
     };
     for (const char* tag : {"", "Obstacle", "Coin", "Cleaner"}) {

@@ -37,12 +37,12 @@ struct Strip {
         Scene& scene = rt.scene;
         GameObject& tpl = scene.CreateTemplate("Prop");
         tpl.tag = d.tag;
-        tpl.transform.localPosition = d.templateAt;
+        tpl.transform.SetLocalPosition(d.templateAt);
         GameObject& sand = scene.CreateTemplate("EndSand");
         sand.AddComponent<BoxCollider>();
         GameObject& p = scene.CreateObject("Player");
         GameObject& f = scene.CreateObject("Finish");
-        f.transform.localPosition = {d.finishX, 0, 0};
+        f.transform.SetLocalPosition({d.finishX, 0, 0});
         scene.BeginBuild();
         GameObject& host = scene.CreateObject("Strip");
         auto& pl = host.AddComponent<Pool>();
@@ -113,7 +113,7 @@ TEST(DecorationStrip, AtMostOneObjectPerRunThenItFollowsThePlayer) {
     EXPECT_EQ(s.Placed().size(), 6u);
     s.loop.RunFor(2);
     const size_t filled = s.Placed().size();
-    s.player->localPosition.x = 200;
+    s.player->SetLocalPosition({200, s.player->localPosition().y, s.player->localPosition().z});
     s.loop.RunFor(0.5f);
     EXPECT_EQ(s.Placed().size(), filled + 10) << "ten more once the player moved on 200";
 }
@@ -161,7 +161,7 @@ TEST(DecorationStrip, AtTheFinishItPlacesTheLastObjectAndOneClosingPieceAndStops
     EXPECT_LT(Vector3::Distance(closing.transform.position(), {180, 0.5f, 3}), 1e-4f);
     EXPECT_EQ(s.ClosingPieces(), 1);
     const size_t count = placed.size();
-    s.player->localPosition.x = 900;
+    s.player->SetLocalPosition({900, s.player->localPosition().y, s.player->localPosition().z});
     s.loop.RunFor(1);
     EXPECT_EQ(s.Placed().size(), count) << "nothing more";
     EXPECT_EQ(s.ClosingPieces(), 1) << "one closing piece";
@@ -171,7 +171,7 @@ TEST(DecorationStrip, AnObjectBeyondTheFinishIsDestroyedInTheSameRunAndNoFinishN
     Strip s({.range = 1000});
     s.loop.RunFor(0.2f);
     const size_t before = s.Placed().size();
-    s.finish->localPosition.x = 50;   // the finish is now behind the next placement
+    s.finish->SetLocalPosition({50, s.finish->localPosition().y, s.finish->localPosition().z});   // the finish is now behind the next placement
     s.gen->Generate();
     EXPECT_FALSE(s.gen->generate);
     ASSERT_NE(s.gen->ClosingPiece(), nullptr);
@@ -189,9 +189,9 @@ TEST(Shark, LeapsInATwoSecondCycleTurnedOverOnTheWayUp) {
     Runtime rt;
     HeadlessLoop loop(rt, 0.125f);
     GameObject& holder = rt.scene.CreateObject("Holder");
-    holder.transform.localPosition = {10, -2, 4};
+    holder.transform.SetLocalPosition({10, -2, 4});
     GameObject& shark = rt.scene.CreateObject("Shark", &holder);
-    shark.transform.localPosition = {3, 3, 3};
+    shark.transform.SetLocalPosition({3, 3, 3});
     auto& leap = holder.AddComponent<SharkObstacle>();
     leap.Height = 4;
     leap.Shark = shark;
@@ -230,7 +230,7 @@ TEST(Plane, FliesTowardTheStartAtItsSpeed) {
     Runtime rt;
     HeadlessLoop loop(rt, 0.02f);
     GameObject& plane = rt.scene.CreateObject("Plane");
-    plane.transform.localPosition = {100, 40, 7};
+    plane.transform.SetLocalPosition({100, 40, 7});
     plane.AddComponent<Plane>().Speed = 10;
     loop.Step();
     EXPECT_NEAR(plane.transform.position().x, 99.8f, 1e-4f);

@@ -16,7 +16,7 @@ struct Ring {
     std::vector<Ref<Transform>> pieces;
     explicit Ring(int count) {
         GameObject& node = rt.scene.CreateObject("SideWaves");
-        node.transform.localPosition = {10, 0, 0};
+        node.transform.SetLocalPosition({10, 0, 0});
         SideWaveController::Def def;
         def.waveScaleMod = 10;
         def.yScaleConst = 3;
@@ -60,9 +60,9 @@ TEST(SideWaves, ARunDownTakesTheNextPieceAndGrowsItBesideTheNode) {
     EXPECT_EQ(r.waves->CurrentWave(), &r.Piece(0));
     // Fresh: 2 * 0.1 per second per axis (the per-frame shrink waits for a squared length of 1).
     EXPECT_NEAR(r.waves->GrownScale().x, 0.2f, 1e-4f);
-    EXPECT_NEAR(r.Piece(0).localScale.x, (1 + 10 * 0.2f) * 2, 1e-3f);
-    EXPECT_EQ(r.Piece(0).localScale.y, 3);
-    EXPECT_NEAR(r.Piece(0).localScale.z, 1 + 10 * 0.2f, 1e-3f);
+    EXPECT_NEAR(r.Piece(0).localScale().x, (1 + 10 * 0.2f) * 2, 1e-3f);
+    EXPECT_EQ(r.Piece(0).localScale().y, 3);
+    EXPECT_NEAR(r.Piece(0).localScale().z, 1 + 10 * 0.2f, 1e-3f);
     // Long run-downs grow at 0.1 per second once the shrink applies.
     r.RunDown(60 * 5);
     EXPECT_GT(r.waves->GrownScale().SqrLength(), 1.0f);
@@ -82,7 +82,7 @@ TEST(SideWaves, AfterTheRunDownThePieceSinksAndARingReleasesItToSinkOnItsOwn) {
     EXPECT_EQ(r.waves->CurrentWave(), &r.Piece(1));
     EXPECT_TRUE(r.waves->IsSinking(&r.Piece(0)));
     EXPECT_NEAR(r.Piece(0).position().y, -1 - 62.0f / 60, 1e-3f) << "a step at once, then one a frame";
-    EXPECT_NEAR(r.Piece(0).localScale.x, (1 + 10 * grown.x) * 2, 1e-3f) << "below a squared length of 1: not shrunk";
+    EXPECT_NEAR(r.Piece(0).localScale().x, (1 + 10 * grown.x) * 2, 1e-3f) << "below a squared length of 1: not shrunk";
     r.Climb(1);
     r.loop.Run(120);
     EXPECT_LT(r.Piece(0).position().y, -3.9f) << "still sinking two seconds on";
@@ -125,13 +125,13 @@ TEST_F(SideWavesInTheLevel, ThePlayersPiecesGrowDuringARunDownAndSinkAfterwards)
     RunFor(0.1f);
     Transform* piece = waves.CurrentWave();
     ASSERT_NE(piece, nullptr);
-    float lastScale = piece->localScale.x;
+    float lastScale = piece->localScale().x;
     const float topY = piece->position().y;
     int grew = 0;
     for (int i = 0; i < 30 && waves.IsWaveDown(); ++i) {
         Step();
-        grew += piece->localScale.x > lastScale;
-        lastScale = piece->localScale.x;
+        grew += piece->localScale().x > lastScale;
+        lastScale = piece->localScale().x;
     }
     EXPECT_GE(grew, 20) << "grows frame after frame while the wave runs down";
     EXPECT_LT(std::abs(piece->position().x - Object("Player1").transform.position().x), 12) << "beside the surfer";

@@ -55,7 +55,7 @@ struct TintWorld {
     MaterialPtr enemyMaterial = MakeMaterial("Enemy", Color(1, 0, 0, 1), Color(0.5f, 0, 0, 1));
     explicit TintWorld(float lerpSpeed, float frameSeconds, float rootY = 4) : loop(rt, frameSeconds) {
         GameObject& r = rt.scene.CreateObject("EnemyRoot");
-        r.transform.localPosition = {7, rootY, 20};
+        r.transform.SetLocalPosition({7, rootY, 20});
         auto& e = r.AddComponent<MeshRenderer>();
         e.SetSharedMaterial(enemyMaterial);
         GameObject& sw = rt.scene.CreateObject("Side");

@@ -67,8 +67,8 @@ TEST_F(Tricks, ATrickLiftsTheSurferAndEverythingComesBackToRest) {
     Surfer surfer = Surfer::Of("Player1");
     Transform& board = *surfer.tricks.Board();
     ASSERT_EQ(board.parent(), surfer.tricks.ReqBoardParent());
-    const Vector3 boardRest = board.localPosition;
-    const Quaternion boardRestRotation = board.localRotation;
+    const Vector3 boardRest = board.localPosition();
+    const Quaternion boardRestRotation = board.localRotation();
     std::set<std::string> seen;
     for (int trick = 0; trick < 12 && seen.size() < 3; ++trick) {
         Place(-500, -520, 5000);   // behind the start: nothing to hit, nothing to refuse a trick
@@ -79,18 +79,18 @@ TEST_F(Tricks, ATrickLiftsTheSurferAndEverythingComesBackToRest) {
         seen.insert(name);
         float highest = 0;
         while (InTrick(surfer.animator)) {
-            highest = std::max(highest, surfer.model.localPosition.y);
+            highest = std::max(highest, surfer.model.localPosition().y);
             Step();
         }
         EXPECT_GT(highest, 4) << name << ": in the air";
         RunFor(0.4f);   // the rest-pose easing takes about a quarter second
         SCOPED_TRACE(name);
         EXPECT_EQ(surfer.animator.CurrentState(), "Idle");
-        EXPECT_LT(Vector3::Distance(surfer.model.localPosition, Vector3::Zero()), 1e-4f);
-        EXPECT_NEAR(std::abs(Quaternion::Dot(surfer.model.localRotation, Quaternion::Identity())), 1, 1e-5f);
+        EXPECT_LT(Vector3::Distance(surfer.model.localPosition(), Vector3::Zero()), 1e-4f);
+        EXPECT_NEAR(std::abs(Quaternion::Dot(surfer.model.localRotation(), Quaternion::Identity())), 1, 1e-5f);
         EXPECT_EQ(board.parent(), surfer.tricks.ReqBoardParent());
-        EXPECT_LT(Vector3::Distance(board.localPosition, boardRest), 1e-3f);
-        EXPECT_NEAR(std::abs(Quaternion::Dot(board.localRotation, boardRestRotation)), 1, 1e-4f);
+        EXPECT_LT(Vector3::Distance(board.localPosition(), boardRest), 1e-3f);
+        EXPECT_NEAR(std::abs(Quaternion::Dot(board.localRotation(), boardRestRotation)), 1, 1e-4f);
     }
     EXPECT_EQ(seen.size(), 3u) << "three different tricks";
 }
@@ -98,7 +98,7 @@ TEST_F(Tricks, ATrickLiftsTheSurferAndEverythingComesBackToRest) {
 TEST_F(Tricks, TheRestEasingTakesFifteenStepsAndEndsOnTheSixteenthAndRestartsFromWhereItWas) {
     GameSession& s = Begin();
     Surfer surfer = Surfer::Of("Player1");
-    surfer.model.localPosition = {0, 4, 0};
+    surfer.model.SetLocalPosition({0, 4, 0});
     surfer.tricks.OnResetTransform();
     const AnimatorEvent::Easing& e = surfer.tricks.RestEasing();
     EXPECT_EQ(e.steps, 1) << "the first step at once";
@@ -108,13 +108,13 @@ TEST_F(Tricks, TheRestEasingTakesFifteenStepsAndEndsOnTheSixteenthAndRestartsFro
     Step();
     EXPECT_EQ(e.steps, 16);
     EXPECT_FALSE(e.running);
-    EXPECT_EQ(surfer.model.localPosition.y, 0);
+    EXPECT_EQ(surfer.model.localPosition().y, 0);
 
     // A second call halfway starts again from the pose reached so far.
-    surfer.model.localPosition = {0, 4, 0};
+    surfer.model.SetLocalPosition({0, 4, 0});
     surfer.tricks.OnResetTransform();
     s.loop.Run(7);
-    const float halfway = surfer.model.localPosition.y;
+    const float halfway = surfer.model.localPosition().y;
     surfer.tricks.OnResetTransform();
     EXPECT_FLOAT_EQ(e.startPosition.y, halfway);
     EXPECT_EQ(e.steps, 1);
@@ -138,8 +138,8 @@ TEST_F(Tricks, TheFinishTurnsAndLiftsTheSurferAndEasesTheBoardToItsPose) {
     EXPECT_NEAR(std::abs(Quaternion::Dot(surfer.model.rotation(), Quaternion::Euler(0, 90, 0))), 1, 1e-2f);
     Transform& board = *surfer.tricks.Board();
     EXPECT_EQ(board.parent(), surfer.tricks.ReqBoardParent());
-    EXPECT_LT(Vector3::Distance(board.localPosition, {-0.649f, 0.5f, 0.611f}), 1e-5f);
-    EXPECT_NEAR(std::abs(Quaternion::Dot(board.localRotation, Quaternion::Euler(0, 45, 0))), 1, 1e-5f);
+    EXPECT_LT(Vector3::Distance(board.localPosition(), {-0.649f, 0.5f, 0.611f}), 1e-5f);
+    EXPECT_NEAR(std::abs(Quaternion::Dot(board.localRotation(), Quaternion::Euler(0, 45, 0))), 1, 1e-5f);
 }
 
 TEST_F(Tricks, AGateIgnoresWhatIsNotARacerAndFindsTheTricksOnTheFirstChild) {

@@ -18,7 +18,7 @@ namespace {
 // the clock and the game's own fog setting.
 struct Runner : Behaviour<Runner> {
     std::vector<std::string>* log = nullptr;
-    void OnUpdate() override { transform().localPosition.x += (Input::IsHeld() ? 60.0f : 25.0f) * Time::DeltaTime(); }
+    void OnUpdate() override { transform().SetLocalPosition(transform().localPosition() + Vector3{(Input::IsHeld() ? 60.0f : 25.0f) * Time::DeltaTime(), 0, 0}); }
     void OnTriggerEnter(Collider& o) override {
         log->push_back("enter " + std::string(o.gameObject().name) + " at " + std::to_string(Time::Now()) + " fog " +
                        std::to_string(float(RenderSettings::fogStartDistance)));
@@ -36,7 +36,7 @@ struct Spawner : Behaviour<Spawner> {
             co_await WaitSeconds{Random::Range(0.1f, 0.4f)};
             GameObject& g = Instantiate(*gate);
             g.name = "gate" + std::to_string(++made);
-            g.transform.localPosition = {runner->position().x + Random::Range(5.0f, 30.0f), 0, 0};
+            g.transform.SetLocalPosition({runner->position().x + Random::Range(5.0f, 30.0f), 0, 0});
             log->push_back("drop " + std::string(g.name) + " at " + std::to_string(Time::Now()));
         }
     }
@@ -50,10 +50,10 @@ struct Game {
         Random::Seed(seed);
         RenderSettings::fogStartDistance = fogStart;
         GameObject& runner = rt.scene.CreateObject("runner");
-        runner.AddComponent<BoxCollider>().size = {1, 1, 1};
+        runner.AddComponent<BoxCollider>().SetSize({1, 1, 1});
         runner.AddComponent<Runner>().log = &log;
         GameObject& gate = rt.scene.CreateTemplate("gate");
-        gate.AddComponent<BoxCollider>().size = {0.5f, 2, 2};
+        gate.AddComponent<BoxCollider>().SetSize({0.5f, 2, 2});
         auto& s = rt.scene.CreateObject("spawner").AddComponent<Spawner>();
         s.log = &log;
         s.gate = gate;

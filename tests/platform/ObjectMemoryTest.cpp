@@ -19,7 +19,7 @@ using namespace swell;
 namespace {
 struct Spin : Behaviour<Spin> {
     float speed = 0;
-    void OnUpdate() override { transform().localPosition.y += speed; }
+    void OnUpdate() override { transform().SetLocalPosition(transform().localPosition() + Vector3{0, speed, 0}); }
 };
 
 // A level of 300 objects, half of them copies of a template, each with two components.

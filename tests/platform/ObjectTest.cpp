@@ -41,7 +41,7 @@ TEST(Objects, InstantiateDeepCopiesAndRemapsInternalRefs) {
     GameObject& outside = rt.scene.CreateObject("outside");
     GameObject& tpl = rt.scene.CreateTemplate("coin");
     GameObject& inner = rt.scene.CreateObject("inner", &tpl);
-    inner.transform.localPosition = {0, 2, 0};
+    inner.transform.SetLocalPosition({0, 2, 0});
     auto& link = tpl.AddComponent<Link>();
     link.child = &inner;
     link.node = &inner.transform;
@@ -82,11 +82,11 @@ TEST(Objects, FindByNameAndComponentSkipTemplatesAndInactive) {
 TEST(Objects, WorldTransformThroughParents) {
     Runtime rt;
     GameObject& p = rt.scene.CreateObject("p");
-    p.transform.localPosition = {5, 0, 0};
-    p.transform.localRotation = Quaternion::Euler(0, 90, 0);
-    p.transform.localScale = {2, 2, 2};
+    p.transform.SetLocalPosition({5, 0, 0});
+    p.transform.SetLocalRotation(Quaternion::Euler(0, 90, 0));
+    p.transform.SetLocalScale({2, 2, 2});
     GameObject& c = rt.scene.CreateObject("c", &p);
-    c.transform.localPosition = {0, 0, 1};
+    c.transform.SetLocalPosition({0, 0, 1});
     Vector3 w = c.transform.position();
     EXPECT_NEAR(w.x, 7, 1e-4);
     EXPECT_NEAR(w.z, 0, 1e-4);
@@ -96,7 +96,7 @@ TEST(Objects, WorldTransformThroughParents) {
     EXPECT_NEAR(back.y, 1, 1e-4);
     EXPECT_NEAR(back.z, 1, 1e-4);
     c.transform.SetParent(nullptr);   // keeps its world placement
-    EXPECT_NEAR(c.transform.localPosition.x, 1, 1e-4);
+    EXPECT_NEAR(c.transform.localPosition().x, 1, 1e-4);
 }
 
 // Components carry no name of their own: a line about one names the object it is on.

@@ -12,7 +12,7 @@ namespace {
 // A racer moving along +x at `speed` through a thin gate at x = 10.
 struct Mover : Behaviour<Mover> {
     float speed = 0;
-    void OnFixedUpdate() override { transform().localPosition.x += speed * Time::DeltaTime(); }
+    void OnFixedUpdate() override { transform().SetLocalPosition(transform().localPosition() + Vector3{speed * Time::DeltaTime(), 0, 0}); }
 };
 
 struct GateWorld {
@@ -22,12 +22,12 @@ struct GateWorld {
     GameObject* gate;
     explicit GateWorld(float speed, float gateWidth = 0.2f) {
         racer = &rt.scene.CreateObject("racer");
-        racer->AddComponent<SphereCollider>().radius = 0.5f;
+        racer->AddComponent<SphereCollider>().SetRadius(0.5f);
         racer->AddComponent<Mover>().speed = speed;
         AddRecorder(*racer, j, "racer");
         gate = &rt.scene.CreateObject("gate");
-        gate->transform.localPosition = {10, 0, 0};
-        gate->AddComponent<BoxCollider>().size = {gateWidth, 4, 4};
+        gate->transform.SetLocalPosition({10, 0, 0});
+        gate->AddComponent<BoxCollider>().SetSize({gateWidth, 4, 4});
         AddRecorder(*gate, j, "gate");
     }
     void Run(int frames, float dt) { for (int i = 0; i < frames; ++i) rt.scene.Frame(dt); }
@@ -58,7 +58,7 @@ TEST(Triggers, InactiveObjectsAndDisabledCollidersTakeNoPart) {
 TEST(Triggers, ReenteringAfterLeavingCountsAgain) {
     GateWorld w(5);
     w.Run(180, 1.0f / 60);   // through the gate once
-    w.racer->transform.localPosition.x = 0;   // put back in one move: that move crosses the gate too
+    w.racer->transform.SetLocalPosition({0, w.racer->transform.localPosition().y, w.racer->transform.localPosition().z});   // put back in one move: that move crosses the gate too
     w.Run(180, 1.0f / 60);
     EXPECT_EQ(w.j.Count("racer.enter:gate"), 3);
 }
@@ -81,7 +81,7 @@ constexpr float kTopSpeed = 250;
 
 struct LaneRacer : Behaviour<LaneRacer> {
     std::vector<std::string>* log = nullptr;
-    void OnUpdate() override { transform().localPosition.x += kTopSpeed * Time::DeltaTime(); }
+    void OnUpdate() override { transform().SetLocalPosition(transform().localPosition() + Vector3{kTopSpeed * Time::DeltaTime(), 0, 0}); }
     void OnTriggerEnter(Collider& o) override { log->push_back("enter " + std::string(o.gameObject().name)); }
     void OnTriggerExit(Collider& o) override { log->push_back("exit " + std::string(o.gameObject().name)); }
 };
@@ -113,16 +113,16 @@ TEST(Triggers, ALongFrameMeetsEveryVolumeOfTheLaneInTheOrderOfCrossing) {
         for (size_t i = std::size(kLane); i-- > 0;) {
             const Volume& v = kLane[i];
             GameObject& go = rt.scene.CreateObject(v.name);
-            go.transform.localPosition = v.at;
-            if (v.sphere > 0) go.AddComponent<SphereCollider>().radius = v.sphere;
-            else go.AddComponent<BoxCollider>().size = v.box;
+            go.transform.SetLocalPosition(v.at);
+            if (v.sphere > 0) go.AddComponent<SphereCollider>().SetRadius(v.sphere);
+            else go.AddComponent<BoxCollider>().SetSize(v.box);
         }
         GameObject& racer = rt.scene.CreateObject("racer");
         auto& box = racer.AddComponent<BoxCollider>();
-        box.size = {3, 4, 3};
-        box.center = {0, 2, 0};
+        box.SetSize({3, 4, 3});
+        box.SetCenter({0, 2, 0});
         racer.AddComponent<LaneRacer>().log = &log;
-        while (racer.transform.localPosition.x < 800) rt.scene.Frame(dt);
+        while (racer.transform.localPosition().x < 800) rt.scene.Frame(dt);
         EXPECT_EQ(log, expected) << "frame time " << dt;
     }
 }
@@ -132,22 +132,22 @@ TEST(Triggers, ARacerInsideALongVolumeIsNotToldItLeftUntilItDoes) {
     // short gate inside it: leaving is heard once, where the racer's box really leaves.
     struct Rider : Behaviour<Rider> {
         std::vector<std::pair<std::string, float>> heard;   // what, and the racer's x then
-        void OnFixedUpdate() override { transform().localPosition.x += 40 * Time::DeltaTime(); }
-        void OnTriggerEnter(Collider& o) override { heard.emplace_back("enter " + o.gameObject().name, transform().localPosition.x); }
-        void OnTriggerExit(Collider& o) override { heard.emplace_back("exit " + o.gameObject().name, transform().localPosition.x); }
+        void OnFixedUpdate() override { transform().SetLocalPosition(transform().localPosition() + Vector3{40 * Time::DeltaTime(), 0, 0}); }
+        void OnTriggerEnter(Collider& o) override { heard.emplace_back("enter " + o.gameObject().name, transform().localPosition().x); }
+        void OnTriggerExit(Collider& o) override { heard.emplace_back("exit " + o.gameObject().name, transform().localPosition().x); }
     };
     for (float dt : {1.0f / 60, 0.1f, 1.0f / 3}) {
         Runtime rt;
         GameObject& zone = rt.scene.CreateObject("zone");
-        zone.transform.localPosition = {130, 0, 0};
-        zone.AddComponent<BoxCollider>().size = {60, 10, 10};
+        zone.transform.SetLocalPosition({130, 0, 0});
+        zone.AddComponent<BoxCollider>().SetSize({60, 10, 10});
         GameObject& gate = rt.scene.CreateObject("gate");
-        gate.transform.localPosition = {140, 0, 0};
-        gate.AddComponent<BoxCollider>().size = {1, 10, 10};
+        gate.transform.SetLocalPosition({140, 0, 0});
+        gate.AddComponent<BoxCollider>().SetSize({1, 10, 10});
         GameObject& racer = rt.scene.CreateObject("racer");
-        racer.AddComponent<BoxCollider>().size = {2, 2, 2};
+        racer.AddComponent<BoxCollider>().SetSize({2, 2, 2});
         auto& rider = racer.AddComponent<Rider>();
-        while (racer.transform.localPosition.x < 200) rt.scene.Frame(dt);
+        while (racer.transform.localPosition().x < 200) rt.scene.Frame(dt);
         ASSERT_EQ(rider.heard.size(), 4u) << "frame time " << dt;
         EXPECT_EQ(rider.heard[0].first, "enter zone") << dt;
         EXPECT_EQ(rider.heard[1].first, "enter gate") << dt;
@@ -162,7 +162,7 @@ TEST(Triggers, CoinsSwitchedOffAsTheyAreCollectedLeaveTheRestOfTheLaneWhole) {
     // after it, in order, while the volumes it left go out one by one.
     struct Collector : Behaviour<Collector> {
         std::vector<std::string> met;
-        void OnFixedUpdate() override { transform().localPosition.x += 30 * Time::DeltaTime(); }
+        void OnFixedUpdate() override { transform().SetLocalPosition(transform().localPosition() + Vector3{30 * Time::DeltaTime(), 0, 0}); }
         void OnTriggerEnter(Collider& o) override {
             met.emplace_back(o.gameObject().name);
             o.gameObject().SetActive(false);
@@ -170,21 +170,21 @@ TEST(Triggers, CoinsSwitchedOffAsTheyAreCollectedLeaveTheRestOfTheLaneWhole) {
     };
     Runtime rt;
     GameObject& racer = rt.scene.CreateObject("racer");   // first in, so each coin leaving moves a later one
-    racer.AddComponent<BoxCollider>().size = {2, 2, 2};
+    racer.AddComponent<BoxCollider>().SetSize({2, 2, 2});
     auto& collector = racer.AddComponent<Collector>();
     std::vector<std::string> expected;
     for (int i = 0; i < 12; ++i) {
         GameObject& coin = rt.scene.CreateObject("coin " + std::to_string(i));
-        coin.transform.localPosition = {5.0f + 4.0f * float(i), 0, 0};
-        coin.AddComponent<SphereCollider>().radius = 0.5f;
+        coin.transform.SetLocalPosition({5.0f + 4.0f * float(i), 0, 0});
+        coin.AddComponent<SphereCollider>().SetRadius(0.5f);
         expected.emplace_back(coin.name);
     }
     GameObject& wall = rt.scene.CreateObject("wall");   // stays: the last one in the lane
-    wall.transform.localPosition = {60, 0, 0};
-    wall.AddComponent<BoxCollider>().size = {1, 4, 4};
+    wall.transform.SetLocalPosition({60, 0, 0});
+    wall.AddComponent<BoxCollider>().SetSize({1, 4, 4});
     expected.push_back("wall");
     collector.met.reserve(16);
-    while (racer.transform.localPosition.x < 70) rt.scene.Frame(1.0f / 60);
+    while (racer.transform.localPosition().x < 70) rt.scene.Frame(1.0f / 60);
     EXPECT_EQ(collector.met, expected);
 }
 
@@ -196,21 +196,21 @@ TEST(Triggers, AVolumeUnderAStillNodeIsSeenWhereItsCentreOrSizeTakesIt) {
         Journal j;
         Runtime rt;
         GameObject& racer = rt.scene.CreateObject("racer");
-        racer.AddComponent<BoxCollider>().size = {1, 1, 1};
+        racer.AddComponent<BoxCollider>().SetSize({1, 1, 1});
         AddRecorder(racer, j, "racer");
         GameObject& holder = rt.scene.CreateObject("holder");
-        holder.transform.localPosition = {10, 0, 0};
+        holder.transform.SetLocalPosition({10, 0, 0});
         GameObject& volume = rt.scene.CreateObject("volume");
         volume.transform.SetParent(&holder.transform, false);
         Collider* c = change == kRadius ? static_cast<Collider*>(&volume.AddComponent<SphereCollider>())
                                         : &volume.AddComponent<BoxCollider>();
-        if (change == kRadius) static_cast<SphereCollider*>(c)->radius = 0.5f;
-        else static_cast<BoxCollider*>(c)->size = {1, 1, 1};
+        if (change == kRadius) static_cast<SphereCollider*>(c)->SetRadius(0.5f);
+        else static_cast<BoxCollider*>(c)->SetSize({1, 1, 1});
         for (int i = 0; i < 10; ++i) rt.scene.Frame(1.0f / 60);
         ASSERT_EQ(j.Count("racer.enter:volume"), 0) << change;
-        if (change == kCentre) c->center = {-10, 0, 0};
-        else if (change == kBoxSize) static_cast<BoxCollider*>(c)->size = {21, 1, 1};
-        else static_cast<SphereCollider*>(c)->radius = 10;
+        if (change == kCentre) c->SetCenter({-10, 0, 0});
+        else if (change == kBoxSize) static_cast<BoxCollider*>(c)->SetSize({21, 1, 1});
+        else static_cast<SphereCollider*>(c)->SetRadius(10);
         for (int i = 0; i < 10; ++i) rt.scene.Frame(1.0f / 60);
         EXPECT_EQ(j.Count("racer.enter:volume"), 1) << change;
     }
@@ -222,20 +222,20 @@ TEST(Triggers, VolumesSwitchedOnTogetherAreMetInTheirFirstStep) {
     Journal j;
     Runtime rt;
     GameObject& racer = rt.scene.CreateObject("racer");
-    racer.transform.localPosition = {30, 0, 0};
-    racer.AddComponent<BoxCollider>().size = {1, 1, 1};
+    racer.transform.SetLocalPosition({30, 0, 0});
+    racer.AddComponent<BoxCollider>().SetSize({1, 1, 1});
     racer.AddComponent<Mover>().speed = 1;   // creeping: it still has a path to sweep
     AddRecorder(racer, j, "racer");
     for (float x : {20.0f, 29.0f, 31.0f, 32.0f, 40.0f}) {   // standing gates around it
         GameObject& gate = rt.scene.CreateObject("gate");
-        gate.transform.localPosition = {x, 0, 5};
-        gate.AddComponent<BoxCollider>().size = {0.5f, 1, 1};
+        gate.transform.SetLocalPosition({x, 0, 5});
+        gate.AddComponent<BoxCollider>().SetSize({0.5f, 1, 1});
     }
     std::vector<GameObject*> coins;
     for (float x : {30.4f, 45.0f, 29.6f, 30.2f, 12.0f, 29.8f, 30.0f}) {   // five of them on the racer
         GameObject& coin = rt.scene.CreateObject("coin");
-        coin.transform.localPosition = {x, 0, 0};
-        coin.AddComponent<SphereCollider>().radius = 0.5f;
+        coin.transform.SetLocalPosition({x, 0, 0});
+        coin.AddComponent<SphereCollider>().SetRadius(0.5f);
         coin.SetActive(false);
         coins.push_back(&coin);
     }
@@ -257,20 +257,20 @@ TEST(Colliders, ATurnedBoxsBoundsAreTheBoxOfItsTurnedCorners) {
             GameObject& box = rt.scene.CreateObject("box");
             if (holder != kNone) {
                 GameObject& h = rt.scene.CreateObject("holder");
-                h.transform.localPosition = {5, -2, 3};
+                h.transform.SetLocalPosition({5, -2, 3});
                 if (holder == kTurned) h.transform.SetLocalEulerAngles({0, 40, 15});
-                if (holder == kScaled) h.transform.localScale = {2, 2, 2};
+                if (holder == kScaled) h.transform.SetLocalScale({2, 2, 2});
                 box.transform.SetParent(&h.transform, false);
             }
-            box.transform.localPosition = {1, 2, -1};
+            box.transform.SetLocalPosition({1, 2, -1});
             box.transform.SetLocalEulerAngles(turn);
-            box.transform.localScale = {1, 1.5f, 1};
+            box.transform.SetLocalScale({1, 1.5f, 1});
             auto& c = box.AddComponent<BoxCollider>();
-            c.size = {2, 0.5f, 3};
-            c.center = {0.5f, 0, -0.25f};
+            c.SetSize({2, 0.5f, 3});
+            c.SetCenter({0.5f, 0, -0.25f});
             Vector3 lo{1e9f, 1e9f, 1e9f}, hi = -lo;
             for (int k = 0; k < 8; ++k) {
-                const Vector3 corner = c.center + Vector3::Scale(c.size, {k & 1 ? 0.5f : -0.5f, k & 2 ? 0.5f : -0.5f, k & 4 ? 0.5f : -0.5f});
+                const Vector3 corner = c.center() + Vector3::Scale(c.size(), {k & 1 ? 0.5f : -0.5f, k & 2 ? 0.5f : -0.5f, k & 4 ? 0.5f : -0.5f});
                 const Vector3 w = box.transform.TransformPoint(corner);
                 lo = {std::min(lo.x, w.x), std::min(lo.y, w.y), std::min(lo.z, w.z)};
                 hi = {std::max(hi.x, w.x), std::max(hi.y, w.y), std::max(hi.z, w.z)};

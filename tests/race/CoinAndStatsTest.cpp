@@ -69,7 +69,7 @@ TEST_F(Coins, AReusedCoinArcIsWholeAgain) {
     ASSERT_EQ(again, arcObject) << "the waiting copy is reused";
     EXPECT_EQ(arc.CoinsPresent(), whole);
     EXPECT_EQ(arc.reserve->transform.childCount(), spares - 2);
-    for (int i = 0; i < whole; ++i) EXPECT_EQ(arc.coins[size_t(i)]->transform.localPosition, arc.slots[size_t(i)]) << i;
+    for (int i = 0; i < whole; ++i) EXPECT_EQ(arc.coins[size_t(i)]->transform.localPosition(), arc.slots[size_t(i)]) << i;
 }
 
 TEST_F(Coins, CoinsCollectedInPlayReachThePurseAtTheLevelEnd) {

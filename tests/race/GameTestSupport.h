@@ -77,8 +77,8 @@ protected:
 
     // Puts both racers and the finish at these x (before the start nothing moves them).
     void Place(float playerX, float rivalX, float finishX) {
-        Player().Player->transform.localPosition.x = playerX;
-        Rival().Player->transform.localPosition.x = rivalX;
+        Player().Player->transform.SetLocalPosition({playerX, Player().Player->transform.localPosition().y, Player().Player->transform.localPosition().z});
+        Rival().Player->transform.SetLocalPosition({rivalX, Rival().Player->transform.localPosition().y, Rival().Player->transform.localPosition().z});
         Vector3 f = Level().Finish->position();
         f.x = finishX;
         Level().Finish->SetPosition(f);

@@ -100,9 +100,9 @@ TEST(Columns, UnderATurnedOrScaledNodeTheColumnGlidesInWorldHeight) {
         HeadlessLoop loop(rt, 0.5f);
         rt.scene.BeginBuild();
         GameObject& holder = rt.scene.CreateObject("Holder");
-        holder.transform.localPosition = {0, 3, 0};
-        holder.transform.localRotation = c.rotation;
-        holder.transform.localScale = c.scale;
+        holder.transform.SetLocalPosition({0, 3, 0});
+        holder.transform.SetLocalRotation(c.rotation);
+        holder.transform.SetLocalScale(c.scale);
         ColumnStripDef def;
         def.columnCount = 3;
         ColumnStrip strip = CreateColumnStrip(rt.scene, &holder, def);

@@ -125,7 +125,7 @@ TEST(LevelCreator, ColumnsLinkBehindTheLastColumnOfTheirLane) {
     CreatorWorld w;
     Pool& columns = w.AddPool("Column", {0, 0});
     columns.Template->AddComponent<Column>();
-    columns.Template->transform.localPosition = {0, -2, 0};
+    columns.Template->transform.SetLocalPosition({0, -2, 0});
     w.creator->ColumnTemplate = columns;
     Column* a = CreateColumn(*w.creator, 5, 0);
     Column* b = CreateColumn(*w.creator, 6, 0);

@@ -14,8 +14,8 @@ namespace {
 struct PoolWorld {
     PoolWorld() : loop(rt) {
         GameObject& tpl = rt.scene.CreateTemplate("Rock");
-        tpl.transform.localPosition = {5, 1, 2};
-        tpl.AddComponent<BoxCollider>().size = {1, 1, 1};
+        tpl.transform.SetLocalPosition({5, 1, 2});
+        tpl.AddComponent<BoxCollider>().SetSize({1, 1, 1});
         GameObject& host = rt.scene.CreateObject("Pools");
         rt.scene.BeginBuild();
         auto& p = host.AddComponent<Pool>();
@@ -89,21 +89,21 @@ TEST(Pool, CopiesReturnWhenTheyTouchTheCleanerOnly) {
     copy->transform.SetPosition({100, 0, 0});
     GameObject& other = w.rt.scene.CreateObject("Buoy");
     other.tag = "Untagged";
-    other.AddComponent<BoxCollider>().size = {1, 1, 1};
-    other.transform.localPosition = {100, 0, 0};
+    other.AddComponent<BoxCollider>().SetSize({1, 1, 1});
+    other.transform.SetLocalPosition({100, 0, 0});
     w.loop.Run(3);
     EXPECT_TRUE(copy->activeSelf()) << "any other tag is ignored";
     EXPECT_EQ(w.pool->CachedCount(), 0u);
 
     GameObject& cleaner = w.rt.scene.CreateObject("Cleaner");
     cleaner.tag = "Cleaner";
-    cleaner.AddComponent<BoxCollider>().size = {1, 50, 50};
-    cleaner.transform.localPosition = {90, 0, 0};
+    cleaner.AddComponent<BoxCollider>().SetSize({1, 50, 50});
+    cleaner.transform.SetLocalPosition({90, 0, 0});
     w.loop.Run(3);
     EXPECT_TRUE(copy->activeSelf());
     // The cleaner sweeps along behind the player.
     for (int i = 0; i < 20 && copy->activeSelf(); ++i) {
-        cleaner.transform.localPosition.x += 1;
+        cleaner.transform.SetLocalPosition(cleaner.transform.localPosition() + Vector3{1, 0, 0});
         w.loop.Step();
     }
     EXPECT_FALSE(copy->activeSelf());

@@ -49,7 +49,7 @@ void RaceScene::Begin() {
 
 GameObject& RaceScene::BuildRacer(Scene& scene, const char* name, float z, int lane, bool isHuman) {
     GameObject& racer = scene.CreateObject(name);
-    racer.transform.localPosition = {0, 0, z};
+    racer.transform.SetLocalPosition({0, 0, z});
     ColumnStripDef def;
     def.name = std::string(name) + "Columns";
     def.Z = lane;
@@ -63,8 +63,8 @@ GameObject& RaceScene::BuildRacer(Scene& scene, const char* name, float z, int l
     GameObject& crown = scene.CreateObject("Crown", &rider);
     crown.SetActive(false);
     auto& box = rider.AddComponent<BoxCollider>();
-    box.size = {2, 2, 2};
-    box.isTrigger = true;
+    box.SetSize({2, 2, 2});
+    box.SetTrigger(true);
 
     PlayerController* pc = nullptr;
     if (isHuman) {
@@ -116,14 +116,14 @@ void RaceScene::Build(Scene& scene) {
     // Content pools: one obstacle kind and one coin arc of three coins.
     GameObject& rockTpl = scene.CreateTemplate("Rock");
     rockTpl.tag = "Obstacle";
-    rockTpl.AddComponent<BoxCollider>().size = {2, 4, 4};
+    rockTpl.AddComponent<BoxCollider>().SetSize({2, 4, 4});
     GameObject& arcTpl = scene.CreateTemplate("CoinArc");
-    arcTpl.AddComponent<BoxCollider>().size = {2, 2, 2};
+    arcTpl.AddComponent<BoxCollider>().SetSize({2, 2, 2});
     for (int i = 0; i < 3; ++i) {
         GameObject& coin = scene.CreateObject("Coin", &arcTpl);
         coin.tag = "Coin";
-        coin.transform.localPosition = {float(i) * 3, 0, 0};
-        coin.AddComponent<SphereCollider>().radius = 0.75f;
+        coin.transform.SetLocalPosition({float(i) * 3, 0, 0});
+        coin.AddComponent<SphereCollider>().SetRadius(0.75f);
     }
     GameObject& content = scene.CreateObject("Content");
     auto& rocks = content.AddComponent<Pool>();
@@ -153,15 +153,15 @@ void RaceScene::Build(Scene& scene) {
 
     GameObject& cleanerObj = scene.CreateObject("Cleaner");
     cleanerObj.tag = "Cleaner";
-    cleanerObj.AddComponent<BoxCollider>().size = {2, 200, 100};
+    cleanerObj.AddComponent<BoxCollider>().SetSize({2, 200, 100});
     auto& follow = cleanerObj.AddComponent<Ancor>();
     follow.target = player.transform;
     follow.Delta = {-60, 0, 0};
-    cleanerObj.transform.localPosition = follow.Delta;
+    cleanerObj.transform.SetLocalPosition(follow.Delta);
     cleaner = cleanerObj;
 
     GameObject& cam = scene.CreateObject("Camera");
-    cam.transform.localPosition = options.cameraStart;
+    cam.transform.SetLocalPosition(options.cameraStart);
     auto& cc = cam.AddComponent<CameraController>();
     cc.target = humanRider;
     camera = cc;

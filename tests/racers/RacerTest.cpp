@@ -305,9 +305,9 @@ TEST(RacerContacts, FinishMarkersSwitchOnTheirEffect) {
     effect.SetActive(false);
     GameObject& marker = scene.CreateObject("Marker");
     marker.tag = "effectFinish";
-    marker.AddComponent<BoxCollider>().size = {2, 40, 40};
+    marker.AddComponent<BoxCollider>().SetSize({2, 40, 40});
     marker.AddComponent<effectFinish>().effect = effect;
-    marker.transform.localPosition = {race.PlayerX() + 30, 0, 0};
+    marker.transform.SetLocalPosition({race.PlayerX() + 30, 0, 0});
     EXPECT_NEAR(race.humanCharacter->ObstacleTimePeriod(), float(Time::Now()), 1e-6) << "no hit yet: the clock itself";
     race.StartLevel();
     race.RunFor(1);
@@ -321,18 +321,18 @@ TEST(RacerCrown, CrownShowsTheLeaderAndChangesAtMostOncePerSecond) {
     RaceScene race(NoContent());
     race.Begin();
     // Before the start nobody moves on their own; place them by hand.
-    race.ai->transform().localPosition.x = 20;
+    race.ai->transform().SetLocalPosition({20, race.ai->transform().localPosition().y, race.ai->transform().localPosition().z});
     race.RunFor(1.2f);
     EXPECT_TRUE(race.aiCrown->activeSelf()) << "computer ahead";
     EXPECT_FALSE(race.humanCrown->activeSelf());
 
-    race.human->transform().localPosition.x = 45;   // the player takes the lead
+    race.human->transform().SetLocalPosition({45, race.human->transform().localPosition().y, race.human->transform().localPosition().z});   // the player takes the lead
     race.RunFor(1.1f);
     EXPECT_TRUE(race.humanCrown->activeSelf());
     EXPECT_FALSE(race.aiCrown->activeSelf());
 
     // Level with each other: both keep their crown state.
-    race.ai->transform().localPosition.x = race.human->transform().localPosition.x;
+    race.ai->transform().SetLocalPosition({race.human->transform().localPosition().x, race.ai->transform().localPosition().y, race.ai->transform().localPosition().z});
     race.RunFor(1.5f);
     EXPECT_TRUE(race.humanCrown->activeSelf());
     EXPECT_FALSE(race.aiCrown->activeSelf());
@@ -340,14 +340,14 @@ TEST(RacerCrown, CrownShowsTheLeaderAndChangesAtMostOncePerSecond) {
     // Right after a change the crown holds for a full second of the unscaled clock, also with
     // the game slowed down, however often the lead changes hands.
     Time::SetTimeScale(0.5f);
-    race.ai->transform().localPosition.x = race.human->transform().position().x + 10;   // the computer ahead
+    race.ai->transform().SetLocalPosition({race.human->transform().position().x + 10, race.ai->transform().localPosition().y, race.ai->transform().localPosition().z});   // the computer ahead
     race.StepUntil([&] { return race.aiCrown->activeSelf(); }, 200);
     ASSERT_TRUE(race.aiCrown->activeSelf());
     for (int swap = 0; swap < 3; ++swap) {
         SCOPED_TRACE(swap);
         // The lead changes hands at once; the crown follows only once the second is over.
         const bool aiLeads = swap % 2 == 1;
-        race.human->transform().localPosition.x = race.ai->transform().position().x + (aiLeads ? -10 : 10);
+        race.human->transform().SetLocalPosition({race.ai->transform().position().x + (aiLeads ? -10 : 10), race.human->transform().localPosition().y, race.human->transform().localPosition().z});
         GameObject& gains = *(aiLeads ? race.aiCrown : race.humanCrown);
         const int frames = race.StepUntil([&] { return gains.activeSelf(); }, 200);
         EXPECT_GE(frames, 59) << "unscaled frames until the crown moved";

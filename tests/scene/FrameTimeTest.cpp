@@ -37,16 +37,16 @@ TEST_F(FrameTime, EveryFrameTimeEndsTheLevelFromTheBeach) {
 TEST(FrameTimeArc, ALongFrameThroughAnArcCollectsItsCoins) {
     struct Surfer : Behaviour<Surfer> {
         int coins = 0;
-        void OnUpdate() override { transform().localPosition.x += 250 * Time::DeltaTime(); }
+        void OnUpdate() override { transform().SetLocalPosition(transform().localPosition() + Vector3{250 * Time::DeltaTime(), 0, 0}); }
         void OnTriggerEnter(Collider& o) override { coins += o.gameObject().CompareTag("Coin"); }
     };
     for (float dt : {1.0f / 60, 0.2f, 1.0f / 3}) {
         Runtime rt;
         GameObject& coin = rt.scene.CreateTemplate("Coin");
         coin.tag = "Coin";
-        coin.AddComponent<SphereCollider>().radius = 1.44f;
+        coin.AddComponent<SphereCollider>().SetRadius(1.44f);
         GameObject& arcObject = rt.scene.CreateObject("CoinArc");
-        arcObject.transform.localPosition = {40, 0, 0};
+        arcObject.transform.SetLocalPosition({40, 0, 0});
         rt.scene.BeginBuild();
         auto& arc = arcObject.AddComponent<CoinArc>();
         arc.coinTemplate = coin;
@@ -54,10 +54,10 @@ TEST(FrameTimeArc, ALongFrameThroughAnArcCollectsItsCoins) {
         rt.scene.EndBuild();
         GameObject& player = rt.scene.CreateObject("Player1");
         auto& box = player.AddComponent<BoxCollider>();
-        box.size = {3, 4, 3};
-        box.center = {0, 2, 0};
+        box.SetSize({3, 4, 3});
+        box.SetCenter({0, 2, 0});
         auto& surfer = player.AddComponent<Surfer>();
-        for (int i = 0; i < 200 && player.transform.localPosition.x < 200; ++i) rt.scene.Frame(dt);
+        for (int i = 0; i < 200 && player.transform.localPosition().x < 200; ++i) rt.scene.Frame(dt);
         EXPECT_EQ(surfer.coins, 5) << "frame time " << dt;
         EXPECT_TRUE(arc.passed()) << "frame time " << dt;
     }

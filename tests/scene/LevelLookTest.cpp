@@ -108,11 +108,11 @@ TEST_F(LevelLook, FoamStreamsPastTheSurferAndNeverRunsOut) {
         EXPECT_GT(ahead, int(foam->streaks.size()) / 2) << "most of the foam lies ahead, where the camera looks";
     };
     for (float x = 0; x <= 3000; x += 40) {
-        player.localPosition.x = x;
+        player.SetLocalPosition({x, player.localPosition().y, player.localPosition().z});
         Step();
     }
     expectAround(3000);
-    player.localPosition.x = 9000;
+    player.SetLocalPosition({9000, player.localPosition().y, player.localPosition().z});
     Step();
     expectAround(9000);
 }

@@ -33,7 +33,10 @@ TEST(WaveLook, TwoPassesSpreadASpikeAsOneFourSixFourOne) {
 
     // Spikes far from the rider's column (the middle one), which keeps its own height.
     WaveSurface& surface = *strip.surface;
-    for (size_t spike : {size_t(30), size_t(39)}) surface.columns[spike]->transform().localPosition.y += 16;
+    for (size_t spike : {size_t(30), size_t(39)}) {
+        Transform& t = surface.columns[spike]->transform();
+        t.SetLocalPosition(t.localPosition() + Vector3{0, 16, 0});
+    }
     surface.OnLateUpdate();
     look.OnLateUpdate();
 

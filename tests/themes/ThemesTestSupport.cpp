@@ -78,15 +78,15 @@ ThemedLevel BuildThemedLevel(Scene& scene, const ThemeAssets& assets, bool withL
     auto visual = [&](const std::string& name, const char* role, GameObject* parent, const char* mesh, Vector3 pos,
                       Vector3 scale) -> GameObject& {
         GameObject& o = AddRendered(scene, name, {Mat(std::string(role) + "_Authored", 0x808080)}, parent);
-        o.transform.localPosition = pos;
-        o.transform.localScale = scale;
+        o.transform.SetLocalPosition(pos);
+        o.transform.SetLocalScale(scale);
         o.GetComponent<MeshRenderer>()->mesh->name = mesh;   // a label: these scenes are not drawn
         t.themed.push_back(&o);
         return o;
     };
     auto wave = [&](const std::string& racer, float z) -> GameObject& {
         GameObject& root = scene.CreateObject(racer);
-        root.transform.localPosition = {0, 0, z};
+        root.transform.SetLocalPosition({0, 0, z});
         GameObject& strip = scene.CreateObject(racer + "Columns", &root);
         auto& r = strip.AddComponent<HeightStripRenderer>();
         r.SetSharedMaterials({Mat("Wave_Authored", 0x808080)});
@@ -104,7 +104,7 @@ ThemedLevel BuildThemedLevel(Scene& scene, const ThemeAssets& assets, bool withL
     l.playerWave = &wave("Player1", 0);
     wave("Rival", 20);
     GameObject& finish = scene.CreateObject("Finish");
-    finish.transform.localPosition = {90, 0, 10};
+    finish.transform.SetLocalPosition({90, 0, 10});
     visual("PostNear", "FinishPost", &finish, "cylinder", {0, 20, -18}, {1.6f, 44, 1.6f});
     visual("PostFar", "FinishPost", &finish, "cylinder", {0, 20, 18}, {1.6f, 44, 1.6f});
     visual("BannerLight", "FinishA", &finish, "box", {0, 40, 0}, {1, 5, 36});
@@ -114,7 +114,7 @@ ThemedLevel BuildThemedLevel(Scene& scene, const ThemeAssets& assets, bool withL
     // Pool templates, as the level creator and the scenery keep them.
     auto tpl = [&](const char* name) -> GameObject& {
         GameObject& root = scene.CreateTemplate(name);
-        root.transform.localPosition = {0, -500, 0};
+        root.transform.SetLocalPosition({0, -500, 0});
         return root;
     };
     l.rockTemplate = &tpl("Rock");
@@ -143,7 +143,7 @@ ThemedLevel BuildThemedLevel(Scene& scene, const ThemeAssets& assets, bool withL
     }
 
     GameObject& cam = scene.CreateObject("Main Camera");
-    cam.transform.localPosition = {-34, 21, 7};
+    cam.transform.SetLocalPosition({-34, 21, 7});
     cam.transform.SetLocalEulerAngles({18, 90, 0});
     cam.AddComponent<Camera>();
     l.sky = &cam.AddComponent<GradientSky>();

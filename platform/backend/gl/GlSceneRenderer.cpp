@@ -27,7 +27,7 @@ namespace {
 // Scene (left-handed) point to GL (right-handed): mirror z.
 Vector3 MirrorZ(Vector3 v) { return {v.x, v.y, -v.z}; }
 
-Matrix4x4 LocalMatrix(const Transform& t) { return Matrix4x4::TRS(t.localPosition, t.localRotation, t.localScale); }
+Matrix4x4 LocalMatrix(const Transform& t) { return Matrix4x4::TRS(t.localPosition(), t.localRotation(), t.localScale()); }
 // World matrix in scene space, through the parents (exact for non-uniform parent scale).
 Matrix4x4 WorldMatrix(const Transform& t) { return t.parent() ? WorldMatrix(*t.parent()) * LocalMatrix(t) : LocalMatrix(t); }
 // S * m * S with S = diag(1, 1, -1, 1).
