@@ -171,6 +171,7 @@ void Scene::DestroyImmediate(GameObject& obj) {
                 ReleaseSlot(c->sceneSlot_);
         }
     if (Transform* p = obj.transform.parent_) {
+        if (obj.transform.watched_) obj.transform.PoseChanged();   // keeps the counts above right
         auto& sib = p->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), &obj.transform), sib.end());
         obj.transform.parent_ = nullptr;

@@ -17,6 +17,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent == parent_) return;
     for (Transform* p = newParent; p; p = p->parent_)
         if (!SWELL_ASSERT(p != this, "SetParent: a node cannot be its own ancestor; the parent stays")) return;
+    if (watched_) PoseChanged();   // the chain changes: every watch below ends first
     Vector3 wp = position();
     Quaternion wr = rotation();
     Vector3 ws = lossyScale();
@@ -34,6 +35,68 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         SetLocalScale({div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)});
     }
     owner_->OnParentChanged();
+}
+
+void Transform::SetWatchedPosition(Vector3 p) {
+    if (std::memcmp(&p, &localPosition_, sizeof p) != 0) PoseChanged();
+    localPosition_ = p;
+}
+
+void Transform::SetWatchedRotation(Quaternion q) {
+    if (std::memcmp(&q, &localRotation_, sizeof q) != 0) PoseChanged();
+    localRotation_ = q;
+}
+
+void Transform::SetWatchedScale(Vector3 s) {
+    if (std::memcmp(&s, &localScale_, sizeof s) != 0) PoseChanged();
+    localScale_ = s;
+}
+
+void Transform::Watch(PoseWatch& w) {
+    w.node = this;
+    w.next = watches_;
+    watches_ = &w;
+    for (Transform* t = this; t; t = t->parent_) ++t->watched_;
+}
+
+void Transform::Unwatch(PoseWatch& w) {
+    Transform* const n = w.node;
+    if (!n) return;
+    for (PoseWatch** link = &n->watches_; *link; link = &(*link)->next)
+        if (*link == &w) {
+            *link = w.next;
+            break;
+        }
+    w.next = nullptr;
+    w.node = nullptr;
+    for (Transform* t = n; t; t = t->parent_) --t->watched_;
+}
+
+uint32_t Transform::EndWatchesBelow(PoseWatch*& ended) {
+    uint32_t n = 0;
+    while (PoseWatch* w = watches_) {
+        watches_ = w->next;
+        w->node = nullptr;
+        w->next = ended;
+        ended = w;
+        ++n;
+    }
+    for (Transform* c : children_)
+        if (c->watched_) n += c->EndWatchesBelow(ended);
+    watched_ -= n;
+    return n;
+}
+
+void Transform::PoseChanged() {
+    PoseWatch* ended = nullptr;
+    const uint32_t n = EndWatchesBelow(ended);
+    for (Transform* t = parent_; t; t = t->parent_) t->watched_ -= n;
+    // Called once every count is right again: a call may start a new watch.
+    while (PoseWatch* w = ended) {
+        ended = w->next;
+        w->next = nullptr;
+        w->changed(*w);
+    }
 }
 
 Transform* Transform::Find(std::string_view childName) const {

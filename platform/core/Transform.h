@@ -1,9 +1,10 @@
 // The node of a game object: local position, rotation and scale relative to its parent,
 // children in order. World values are computed from the parent chain on each read.
-// Local values are plain fields that game code writes directly, so a change is found by
-// comparison: WorldVersion(pass) tells a reader that caches something derived from the
-// world pose (trigger bounds) whether it may have changed, checking each node of the chain
-// once per pass.
+// Something that keeps a value derived from a node's world pose (trigger bounds of a collider
+// at rest) registers a PoseWatch on the node instead of comparing the pose again and again:
+// the first change to the local pose of the node or of any ancestor, or to the chain itself,
+// calls it once and ends the watch. Writes to nodes with nothing watching at or below them
+// cost one compare more than a plain store.
 #pragma once
 #include <cstdint>
 #include <cstring>
@@ -17,6 +18,16 @@
 namespace swell {
 
 class GameObject;
+class Transform;
+
+struct PoseWatch {
+    void (*changed)(PoseWatch&) = nullptr;   // called once, after the watch has ended
+    PoseWatch* next = nullptr;               // the next one on the same node
+    Transform* node = nullptr;               // where it watches (nullptr: nowhere)
+    PoseWatch() = default;
+    PoseWatch(const PoseWatch&) = delete;
+    PoseWatch& operator=(const PoseWatch&) = delete;
+};
 
 class Transform {
 public:
@@ -35,9 +46,28 @@ public:
     const Vector3& localPosition() const { return localPosition_; }
     const Quaternion& localRotation() const { return localRotation_; }
     const Vector3& localScale() const { return localScale_; }
-    void SetLocalPosition(const Vector3& p) { localPosition_ = p; }
-    void SetLocalRotation(const Quaternion& q) { localRotation_ = q; }
-    void SetLocalScale(const Vector3& s) { localScale_ = s; }
+    // Under a watch, a write of the same bits changes nothing and tells no one. The watched
+    // case is a call of its own, so the plain one stays a store.
+    void SetLocalPosition(Vector3 p) {
+        if (watched_) [[unlikely]]
+            return SetWatchedPosition(p);
+        localPosition_ = p;
+    }
+    void SetLocalRotation(Quaternion q) {
+        if (watched_) [[unlikely]]
+            return SetWatchedRotation(q);
+        localRotation_ = q;
+    }
+    void SetLocalScale(Vector3 s) {
+        if (watched_) [[unlikely]]
+            return SetWatchedScale(s);
+        localScale_ = s;
+    }
+
+    // Starts `w` watching this node's world pose (`w` must not be watching already).
+    void Watch(PoseWatch& w);
+    // Ends `w`'s watch without a call; nothing if it watches nowhere.
+    static void Unwatch(PoseWatch& w);
 
     Transform* Find(std::string_view childName) const;   // direct children only
     bool IsChildOf(const Transform& other) const;         // true for itself too
@@ -81,55 +111,25 @@ public:
     Vector3 up() const { return rotation() * Vector3::Up(); }
     void Translate(Vector3 worldDelta) { SetPosition(position() + worldDelta); }
 
-    // A number that changes whenever this node's world pose may have changed since the last
-    // call. `pass` names one read-only sweep (no writes happen while it lasts): within it,
-    // each node is compared only once. Passes are numbered from 1, never reused.
-    uint32_t WorldVersion(uint64_t pass) const { return seenPass_ == pass ? version_ : Recheck(pass); }
-
 private:
     friend class GameObject;
     friend class Scene;
-    // Kept together and in this order: WorldVersion compares them as one block.
+    // The pose and what a write checks fill the rest of the object's first cache line.
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::One();
-    // What a WorldVersion check reads follows the local pose: with the node at the start of
-    // its object, which starts on a cache line, a check reads two lines.
+    uint32_t watched_ = 0;   // watches on this node and its descendants
     Transform* parent_ = nullptr;
-    // What WorldVersion last saw (a pass of 0: nothing yet).
-    mutable uint64_t seenPass_ = 0;
-    mutable uint32_t seenParentVersion_ = 0, version_ = 0;
-    mutable const Transform* seenParent_ = nullptr;
-    struct LocalPose { Vector3 position; Quaternion rotation; Vector3 scale; };   // the three fields above, in order
-    mutable LocalPose seenLocal_;
+    PoseWatch* watches_ = nullptr;   // this node's own
     GameObject* owner_;
     ObjectVector<Transform*> children_;
 
-    uint32_t Recheck(uint64_t pass) const {
-        const uint32_t parentVersion = parent_ ? parent_->WorldVersion(pass) : 0;
-        if (seenPass_ == 0 || parentVersion != seenParentVersion_ || parent_ != seenParent_ || !SameLocalPose()) {
-            seenParentVersion_ = parentVersion;
-            seenParent_ = parent_;
-            std::memcpy(static_cast<void*>(&seenLocal_), &localPosition_, sizeof(LocalPose));
-            ++version_;
-        }
-        seenPass_ = pass;
-        return version_;
-    }
-    // Bytewise, as five words (a call to memcmp costs more than the compare): -0 and +0
-    // count as a change, which only costs a recomputation.
-    bool SameLocalPose() const {
-        static_assert(sizeof(LocalPose) == sizeof(Vector3) * 2 + sizeof(Quaternion) && sizeof(LocalPose) == 40);
-        const auto* a = reinterpret_cast<const unsigned char*>(&localPosition_);
-        const auto* b = reinterpret_cast<const unsigned char*>(&seenLocal_);
-        uint64_t x[5], y[5];
-        std::memcpy(&x[0], a, 8), std::memcpy(&x[1], a + 8, 8), std::memcpy(&x[2], a + 16, 8);
-        std::memcpy(&x[3], a + 24, 8), std::memcpy(&x[4], a + 32, 8);
-        std::memcpy(&y[0], b, 8), std::memcpy(&y[1], b + 8, 8), std::memcpy(&y[2], b + 16, 8);
-        std::memcpy(&y[3], b + 24, 8), std::memcpy(&y[4], b + 32, 8);
-        const uint64_t diff = (x[0] ^ y[0]) | (x[1] ^ y[1]) | (x[2] ^ y[2]) | (x[3] ^ y[3]) | (x[4] ^ y[4]);
-        return diff == 0;
-    }
+    void SetWatchedPosition(Vector3 p);
+    void SetWatchedRotation(Quaternion q);
+    void SetWatchedScale(Vector3 s);
+    // Ends and calls every watch at or below this node.
+    void PoseChanged();
+    uint32_t EndWatchesBelow(PoseWatch*& ended);
 };
 
 }  // namespace swell

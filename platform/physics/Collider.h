@@ -21,14 +21,23 @@ struct Bounds {
     Vector3 Center() const { return (min + max) * 0.5f; }
 };
 
-class Collider : public Component {
+// At rest in a trigger world, a collider watches its node (the PoseWatch base), and the
+// world skips it until the watch ends.
+class Collider : public Component, private PoseWatch {
 public:
     Collider() = default;
     Collider(const Collider& o) : Component(o), isTrigger_(o.isTrigger_), center_(o.center_), sphere_(o.sphere_) {}   // a copy is in no trigger world
+    ~Collider() override { Transform::Unwatch(*this); }
     bool isTrigger() const { return isTrigger_; }
-    void SetTrigger(bool trigger) { isTrigger_ = trigger; }
+    void SetTrigger(bool trigger) {
+        isTrigger_ = trigger;
+        Disturb();
+    }
     const Vector3& center() const { return center_; }   // local offset of the volume
-    void SetCenter(const Vector3& c) { center_ = c; }
+    void SetCenter(const Vector3& c) {
+        center_ = c;
+        Disturb();
+    }
 
     // World-space axis-aligned bounds of the volume.
     virtual Bounds WorldBounds() const = 0;
@@ -45,11 +54,13 @@ protected:
     bool isTrigger_ = true;
     Vector3 center_;
     bool sphere_ = false;
+    // A change to the volume wakes it, if it is at rest in a trigger world.
+    void Disturb() {
+        if (PoseWatch::node) Transform::Unwatch(*this), changed(*this);
+    }
 
 private:
     friend class TriggerWorld;
-    // The volume's size or radius, to tell when it changes (with `center`).
-    inline Vector3 VolumeKey() const;
     // What the trigger step reads of a collider is here and in the size or radius that
     // follows: together they are one cache line, or two.
     uint32_t worldEntry_ = ~0u;  // its place in the trigger world's entries while it takes part
@@ -59,7 +70,10 @@ private:
 class BoxCollider final : public Behaviour<BoxCollider, Collider> {
 public:
     const Vector3& size() const { return size_; }   // local size of the box
-    void SetSize(const Vector3& s) { size_ = s; }
+    void SetSize(const Vector3& s) {
+        size_ = s;
+        Disturb();
+    }
     Bounds WorldBounds() const override;
 
 private:
@@ -69,7 +83,10 @@ private:
 class SphereCollider final : public Behaviour<SphereCollider, Collider> {
 public:
     float radius() const { return radius_; }   // local radius, scaled by the largest axis of the node's scale
-    void SetRadius(float r) { radius_ = r; }
+    void SetRadius(float r) {
+        radius_ = r;
+        Disturb();
+    }
     Bounds WorldBounds() const override;
     SphereCollider() { sphere_ = true; }
     float WorldRadius() const;
@@ -95,18 +112,6 @@ inline bool TranslatedBoxBounds(const Transform& t, const Vector3& center, const
     min = c - e;
     max = c + e;
     return true;
-}
-
-inline Vector3 Collider::VolumeKey() const {
-    return sphere_ ? Vector3{static_cast<const SphereCollider*>(this)->radius(), 0, 0} : static_cast<const BoxCollider*>(this)->size();
-}
-
-// Bit for bit, as words: -0 against +0 counts as a change (a recomputation, same bounds).
-inline bool SameBits(const Vector3& a, const Vector3& b) {
-    uint64_t x, y;
-    uint32_t xz, yz;
-    std::memcpy(&x, &a, 8), std::memcpy(&y, &b, 8), std::memcpy(&xz, &a.z, 4), std::memcpy(&yz, &b.z, 4);
-    return ((x ^ y) | (xz ^ yz)) == 0;
 }
 
 }  // namespace swell

@@ -12,7 +12,6 @@ TriggerWorld::TriggerWorld(Scene& scene) : previous_(EngineContext::Current().tr
     EngineContext::Current().triggers = this;
     scene_.AddSystem(this);
     colliders_.reserve(1024);
-    boundsKeys_.reserve(1024);
     proxies_.reserve(1024);
     unsettled_.reserve(1025);
     // A level's first step meets its pools' prewarmed copies stacked at their templates' place
@@ -25,6 +24,7 @@ TriggerWorld::TriggerWorld(Scene& scene) : previous_(EngineContext::Current().tr
 }
 
 TriggerWorld::~TriggerWorld() {
+    for (Entry& e : colliders_) Transform::Unwatch(*e.collider);
     scene_.RemoveSystem(this);
     if (EngineContext::Current().triggers == this) EngineContext::Current().triggers = previous_;
 }
@@ -41,24 +41,28 @@ void TriggerWorld::Add(Collider& c) {
     e.proxy = uint32_t(proxies_.size() - 1);
     e.wasTrigger = c.isTrigger_;
     colliders_.push_back(e);
-    boundsKeys_.emplace_back();
+    c.changed = &Woken;
 }
 
 void TriggerWorld::Remove(Collider& c) {
     const uint32_t gone = c.worldEntry_;
     if (gone >= colliders_.size() || colliders_[gone].collider != &c) return;
     c.worldEntry_ = ~0u;
+    Transform::Unwatch(c);
     // Its proxy stays in place until the next step drops it, so the others keep their order.
     proxies_[colliders_[gone].proxy].entry = kGone;
     ++goneProxies_;
     if (gone + 1 != colliders_.size()) {
         colliders_[gone] = colliders_.back();
-        boundsKeys_[gone] = boundsKeys_.back();
         colliders_[gone].collider->worldEntry_ = gone;
         proxies_[colliders_[gone].proxy].entry = gone;
     }
     colliders_.pop_back();
-    boundsKeys_.pop_back();
+}
+
+// A watch only runs while its collider is in the context's trigger world.
+void TriggerWorld::Woken(PoseWatch& w) {
+    Current()->colliders_[static_cast<Collider&>(w).worldEntry_].resting = false;
 }
 
 void TriggerWorld::DropGoneProxies() {
@@ -99,25 +103,15 @@ void TriggerWorld::TestPair(const Proxy& a, const Proxy& b) {
     meetings_.push_back(m);
 }
 
-[[gnu::always_inline]] inline bool TriggerWorld::NowBounds(Entry& e, BoundsKey& k, const Collider& c, Float4& min, Float4& max) const {
+[[gnu::always_inline]] inline void TriggerWorld::NowBounds(const Entry& e, const Collider& c, Float4& min, Float4& max) {
     const Transform& t = *e.node;
     if (!c.sphere_ && !t.parent() && t.Unrotated()) {
-        e.cached = false;
         TranslatedBoxBounds(t, c.center_, static_cast<const BoxCollider&>(c).size(), min, max);   // a root: always true
-        return false;
+        return;
     }
-    const uint32_t version = t.WorldVersion(pass_);
-    const Vector3 key = c.VolumeKey();
-    // Set only by a step, which leaves the bounds it found in `to`.
-    if (e.cached && version == k.version && SameBits(c.center_, k.center) && SameBits(key, k.key)) return true;
     const Bounds b = c.WorldBounds();
-    e.cached = true;
-    k.version = version;
-    k.center = c.center_;
-    k.key = key;
     min = Load3(b.min);
     max = Load3(b.max);
-    return false;
 }
 
 void TriggerWorld::Step() {
@@ -126,21 +120,25 @@ void TriggerWorld::Step() {
     // In the entries' order (the order colliders joined, close to the order of their memory);
     // each entry writes what it found into its proxy.
     Entry* const entries = colliders_.data();
-    BoundsKey* const keys = boundsKeys_.data();
     const size_t count = colliders_.size();
     for (size_t k = 0; k < count; ++k) {
         Entry& e = entries[k];
+        if (e.resting) continue;   // its proxy says settled, and nothing changed since
         Collider& c = *e.collider;
         Float4 nowMin, nowMax;
-        const bool cached = NowBounds(e, keys[k], c, nowMin, nowMax);
-        if (cached) nowMin = e.toMin, nowMax = e.toMax;
-        const bool same = e.hasLast && (cached || NoBits(BitDiff(e.toMin, nowMin) | BitDiff(e.toMax, nowMax)));
+        NowBounds(e, c, nowMin, nowMax);
+        const bool same = e.hasLast && NoBits(BitDiff(e.toMin, nowMin) | BitDiff(e.toMax, nowMax));
         Proxy& p = proxies_[e.proxy];
         const bool trigger = c.isTrigger_;
         if (same && !e.moved) {
-            // At rest since before the last step: its path and swept volume stand.
+            // Still since before the last step: its path and swept volume stand, and so they
+            // do until its node, the chain or its volume changes.
             p.settled = e.wasTrigger == trigger;
-            if (p.settled) c.settledPass_ = pass_;
+            if (p.settled) {
+                c.settledPass_ = pass_;
+                c.transform().Watch(c);
+                e.resting = true;
+            }
             p.trigger = e.wasTrigger = trigger;
             continue;
         }

@@ -5,6 +5,8 @@
 // - Each collider's volume is swept from where it was at the last step to where it is now,
 //   whatever the distance, so a long frame never jumps over a volume. A collider that just
 //   joined (enabled, or its object activated: how pools place objects) has no path yet.
+// - A collider that stood still for a whole step is at rest: it watches its node (PoseWatch)
+//   and the steps skip it until its node, an ancestor, the chain or its volume changes.
 // - Where at least one of a pair moved, the time of meeting along the two paths is found
 //   (exact for boxes; for a sphere, piece by piece from the quadratic its distance follows).
 // - This step's overlapping pairs (at least one a trigger) are compared with the last step's,
@@ -43,18 +45,11 @@ private:
         bool hasLast;      // took part in the last step (`to` holds where it stood)
         bool wasTrigger;
         bool moved;        // this step's, as in Proxy
-        // Bounds found through the node chain (not a box on an unrotated root) are kept in
-        // `to` and stand while the chain's world version, the centre and the size or radius
-        // are what BoundsKey holds (at the same index, so a box on a root never reads it).
-        bool cached;
+        bool resting;      // its collider watches its node: nothing to do until that ends
     };
-    struct BoundsKey {
-        uint32_t version;
-        Vector3 center, key;
-    };
-    // This step's bounds into `min` and `max`; true when they are known to be `e.to` without
-    // a compare (then `min` and `max` are left alone).
-    inline bool NowBounds(Entry& e, BoundsKey& k, const Collider& c, Float4& min, Float4& max) const;
+    // This step's bounds into `min` and `max`.
+    static inline void NowBounds(const Entry& e, const Collider& c, Float4& min, Float4& max);
+    static void Woken(PoseWatch& w);
     // What the sort moves and the sweep reads, kept small and in one array: the volume a
     // collider's path covers in this step, and what the pair tests need before its entry.
     // A settled collider's proxy is not rewritten: its volume stands from the step it stopped.
@@ -90,16 +85,15 @@ private:
     // Still in this step (and alive, in this world).
     bool Settled(uint64_t id) const {
         const auto* c = static_cast<const Collider*>(ObjectRegistry::Resolve(ObjectId{uint32_t(id), uint32_t(id >> 32)}));
-        return c && c->settledPass_ == pass_;
+        return c && (c->settledPass_ == pass_ || c->PoseWatch::node);
     }
     void DropGoneProxies();
 
-    uint64_t pass_ = 0;   // this step's bounds-cache pass
+    uint64_t pass_ = 0;   // this step's number, from the context
 
     TriggerWorld* previous_;
     Scene& scene_;
     std::vector<Entry> colliders_;
-    std::vector<BoundsKey> boundsKeys_;  // one per entry
     std::vector<Proxy> proxies_;         // one per collider, sorted by swept min x as of the last step
     size_t goneProxies_ = 0;             // proxies of colliders that left since the last step
     std::vector<uint32_t> unsettled_;    // per proxy position: the first one at or after it that is not settled (n: none)

@@ -216,6 +216,49 @@ TEST(Triggers, AVolumeUnderAStillNodeIsSeenWhereItsCentreOrSizeTakesIt) {
     }
 }
 
+TEST(Triggers, AVolumeAtRestIsMetWhereverAChangeAboveItOrToItTakesIt) {
+    // A volume that stood still is skipped by the steps until something it hangs from changes:
+    // every kind of change must end that, and none may be missed.
+    enum Change { kHolderMoves, kHolderScales, kGrandparentMoves, kReparented, kReparentedThenMoved, kMadeATrigger };
+    for (Change change : {kHolderMoves, kHolderScales, kGrandparentMoves, kReparented, kReparentedThenMoved, kMadeATrigger}) {
+        Journal j;
+        Runtime rt;
+        GameObject& racer = rt.scene.CreateObject("racer");
+        racer.AddComponent<BoxCollider>().SetSize({1, 1, 1});
+        racer.GetComponent<BoxCollider>()->SetTrigger(change != kMadeATrigger);
+        AddRecorder(racer, j, "racer");
+        GameObject& top = rt.scene.CreateObject("top");
+        GameObject& holder = rt.scene.CreateObject("holder", &top);
+        holder.transform.SetLocalPosition({10, 0, 0});
+        GameObject& other = rt.scene.CreateObject("other");
+        other.transform.SetLocalPosition({change == kReparented ? 0.0f : 50.0f, 0, 0});
+        GameObject& volume = rt.scene.CreateObject("volume", &holder);
+        auto& box = volume.AddComponent<BoxCollider>();
+        box.SetSize({1, 1, 1});
+        if (change == kMadeATrigger) {   // on the racer from the start, but neither is a trigger
+            box.SetTrigger(false);
+            holder.transform.SetLocalPosition({0, 0, 0});
+        }
+        for (int i = 0; i < 10; ++i) rt.scene.Frame(1.0f / 60);
+        ASSERT_EQ(j.Count("racer.enter:volume"), 0) << change;
+        switch (change) {
+            case kHolderMoves: holder.transform.SetLocalPosition({0, 0, 0}); break;
+            case kHolderScales: holder.transform.SetLocalScale({21, 1, 1}); break;
+            case kGrandparentMoves: top.transform.SetLocalPosition({-10, 0, 0}); break;
+            case kReparented: volume.transform.SetParent(&other.transform, false); break;
+            case kReparentedThenMoved:
+                volume.transform.SetParent(&other.transform);   // stays where it is
+                for (int i = 0; i < 10; ++i) rt.scene.Frame(1.0f / 60);
+                ASSERT_EQ(j.Count("racer.enter:volume"), 0);
+                other.transform.SetLocalPosition({40, 0, 0});
+                break;
+            case kMadeATrigger: box.SetTrigger(true); break;
+        }
+        for (int i = 0; i < 10; ++i) rt.scene.Frame(1.0f / 60);
+        EXPECT_EQ(j.Count("racer.enter:volume"), 1) << change;
+    }
+}
+
 TEST(Triggers, VolumesSwitchedOnTogetherAreMetInTheirFirstStep) {
     // A pool switches a batch of coins on in one frame, in no particular order, among volumes
     // that stood there before: every coin on the racer is met in the very next step.
