@@ -6,10 +6,26 @@
 
 namespace swell {
 
-EngineContext& EngineContext::ProcessDefault() {
-    static EngineContext c;
-    return c;
+namespace {
+int bootCount = 0;   // zero before any file's statics are made
+alignas(EngineContext) unsigned char processDefault[sizeof(EngineContext)];
+}  // namespace
+
+EngineContextBoot::EngineContextBoot() {
+    if (bootCount++ > 0) return;
+    // Current while it is made: making it allocates, which may ask for the current context.
+    EngineContext::current_ = reinterpret_cast<EngineContext*>(processDefault);
+    new (processDefault) EngineContext;
 }
+
+EngineContextBoot::~EngineContextBoot() {
+    if (--bootCount > 0) return;
+    EngineContext& d = EngineContext::ProcessDefault();
+    if (EngineContext::current_ != &d) EngineContext::current_ = &d;
+    d.~EngineContext();
+}
+
+EngineContext& EngineContext::ProcessDefault() { return *std::launder(reinterpret_cast<EngineContext*>(processDefault)); }
 
 EngineContext::EngineContext() : memory(new ObjectMemory) {
     objects.slots.reserve(8192);   // room for a level's worth up front: no growth mid-race
@@ -19,12 +35,12 @@ EngineContext::EngineContext() : memory(new ObjectMemory) {
 
 EngineContext::~EngineContext() {
     std::exchange(memory, nullptr)->Release();
-    if (current_ == this) current_ = nullptr;
+    if (current_ == this && this != &ProcessDefault()) current_ = &ProcessDefault();
 }
 
 EngineContext* EngineContext::MakeCurrent(EngineContext* c) {
     EngineContext* was = current_;
-    current_ = c;
+    current_ = c ? c : &ProcessDefault();
     return was;
 }
 

@@ -5,7 +5,8 @@
 // - Two runtimes can live in one process: each steps with its own context made current
 //   (Runtime::MakeCurrent, done by the loops that step it).
 // - Without any runtime the process default context is current, so code and tests that
-//   never build one still work.
+//   never build one still work. It is made before the statics of any file that includes this
+//   header (the EngineContextBoot below, one per file), so Current() never checks for none.
 // - Main thread only. This is the one place in the engine layer with process-wide mutable
 //   state: the pointer to the current context, and the serial that keeps object ids unique
 //   in the process (so a reference kept from one runtime never finds an object of another).
@@ -150,7 +151,7 @@ public:
     EngineContext(const EngineContext&) = delete;
     EngineContext& operator=(const EngineContext&) = delete;
 
-    static EngineContext& Current() { return current_ ? *current_ : ProcessDefault(); }
+    static EngineContext& Current() { return *current_; }
     // Makes `c` current (nullptr: the process default) and returns the one that was.
     static EngineContext* MakeCurrent(EngineContext* c);
     static EngineContext& ProcessDefault();
@@ -175,9 +176,20 @@ public:
     ObjectMemory* memory = nullptr;
 
 private:
-    static inline EngineContext* current_ = nullptr;   // constant-initialised: valid before any static runs
+    friend struct EngineContextBoot;
+    static inline EngineContext* current_ = nullptr;   // set by the first EngineContextBoot
     static inline uint32_t lastObjectSerial_ = 0;
 };
+
+// The first one made in the process makes the process default context (and makes it
+// current); the last one to go ends it. One is defined in every file that includes this.
+struct EngineContextBoot {
+    EngineContextBoot();
+    ~EngineContextBoot();
+    EngineContextBoot(const EngineContextBoot&) = delete;
+    EngineContextBoot& operator=(const EngineContextBoot&) = delete;
+};
+static const EngineContextBoot engineContextBoot;
 
 // Makes a context current for a scope and puts the previous one back at its end.
 class ContextScope {

@@ -108,3 +108,19 @@ TEST(EngineContext, ARuntimeStartsFromTheSeedAndSettingsItWasBuiltUnder) {
     EXPECT_EQ(Vector3(RenderSettings::lightDirection), (Vector3{-0.35f, -0.85f, -0.4f}));
     EXPECT_EQ(Color(RenderSettings::ambient), Color(0.55f, 0.6f, 0.7f));
 }
+
+namespace {
+// Read while the test program's statics are made, before main: the context is there already.
+const EngineContext* const contextAtStart = &EngineContext::Current();
+const float deltaAtStart = Time::DeltaTime();
+}  // namespace
+
+TEST(EngineContext, TheProcessDefaultIsCurrentBeforeMainAndServesReads) {
+    EXPECT_EQ(contextAtStart, &EngineContext::ProcessDefault());
+    EXPECT_EQ(deltaAtStart, 0);
+    {
+        Runtime rt;
+        EXPECT_EQ(&EngineContext::Current(), &rt.context);
+    }
+    EXPECT_EQ(&EngineContext::Current(), &EngineContext::ProcessDefault()) << "a runtime's end puts the default back";
+}
