@@ -168,7 +168,6 @@ public:
     Scene* scene = nullptr;                    // the running scene
     TriggerWorld* triggers = nullptr;          // its trigger detection
     RefRemapScope* refRemap = nullptr;         // the copy being made by Instantiate, if any
-    uint64_t lastTriggerPass = 0;              // trigger steps, numbered across the context
     ContextSlots slots;                        // per-game state (see ContextSlots)
 
     // ---- object memory (ObjectMemory.h): the blocks of objects, components and their lists,

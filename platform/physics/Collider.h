@@ -21,6 +21,8 @@ struct Bounds {
     Vector3 Center() const { return (min + max) * 0.5f; }
 };
 
+class TriggerWorld;
+
 // At rest in a trigger world, a collider watches its node (the PoseWatch base), and the
 // world skips it until the watch ends.
 class Collider : public Component, private PoseWatch {
@@ -64,7 +66,7 @@ private:
     // What the trigger step reads of a collider is here and in the size or radius that
     // follows: together they are one cache line, or two.
     uint32_t worldEntry_ = ~0u;  // its place in the trigger world's entries while it takes part
-    uint64_t settledPass_ = 0;   // the trigger pass in which it stood still
+    TriggerWorld* world_ = nullptr;   // the last one it joined: where its watch wakes it
 };
 
 class BoxCollider final : public Behaviour<BoxCollider, Collider> {

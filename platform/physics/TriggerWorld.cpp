@@ -42,6 +42,7 @@ void TriggerWorld::Add(Collider& c) {
     e.wasTrigger = c.isTrigger_;
     colliders_.push_back(e);
     c.changed = &Woken;
+    c.world_ = this;
 }
 
 void TriggerWorld::Remove(Collider& c) {
@@ -61,8 +62,14 @@ void TriggerWorld::Remove(Collider& c) {
 }
 
 // A watch only runs while its collider is in the context's trigger world.
+void TriggerWorld::Rest(Entry& e, Collider& c) {
+    c.transform().Watch(c);
+    e.resting = true;
+}
+
 void TriggerWorld::Woken(PoseWatch& w) {
-    Current()->colliders_[static_cast<Collider&>(w).worldEntry_].resting = false;
+    Collider& c = static_cast<Collider&>(w);
+    c.world_->colliders_[c.worldEntry_].resting = false;
 }
 
 void TriggerWorld::DropGoneProxies() {
@@ -115,7 +122,6 @@ void TriggerWorld::TestPair(const Proxy& a, const Proxy& b) {
 }
 
 void TriggerWorld::Step() {
-    pass_ = ++EngineContext::Current().lastTriggerPass;
     if (goneProxies_ > 0) DropGoneProxies();
     // In the entries' order (the order colliders joined, close to the order of their memory);
     // each entry writes what it found into its proxy.
@@ -134,11 +140,7 @@ void TriggerWorld::Step() {
             // Still since before the last step: its path and swept volume stand, and so they
             // do until its node, the chain or its volume changes.
             p.settled = e.wasTrigger == trigger;
-            if (p.settled) {
-                c.settledPass_ = pass_;
-                c.transform().Watch(c);
-                e.resting = true;
-            }
+            if (p.settled) Rest(e, c);
             p.trigger = e.wasTrigger = trigger;
             continue;
         }
@@ -153,8 +155,9 @@ void TriggerWorld::Step() {
         } else {
             p.min = nowMin, p.max = nowMax;
         }
+        // Stopped in this step: its path is where it stands, as at rest.
         p.settled = e.hasLast && !moved && e.wasTrigger == trigger;
-        if (p.settled) c.settledPass_ = pass_;
+        if (p.settled) Rest(e, c);
         e.hasLast = true;
         e.moved = p.moved = moved;
         p.trigger = e.wasTrigger = trigger;

@@ -50,6 +50,7 @@ private:
     // This step's bounds into `min` and `max`.
     static inline void NowBounds(const Entry& e, const Collider& c, Float4& min, Float4& max);
     static void Woken(PoseWatch& w);
+    static void Rest(Entry& e, Collider& c);
     // What the sort moves and the sweep reads, kept small and in one array: the volume a
     // collider's path covers in this step, and what the pair tests need before its entry.
     // A settled collider's proxy is not rewritten: its volume stands from the step it stopped.
@@ -82,14 +83,12 @@ private:
     };
     bool Notify(const Pair& p, bool enter);
     void TestPair(const Proxy& a, const Proxy& b);
-    // Still in this step (and alive, in this world).
+    // Still in this step (and alive, in this world): at rest.
     bool Settled(uint64_t id) const {
         const auto* c = static_cast<const Collider*>(ObjectRegistry::Resolve(ObjectId{uint32_t(id), uint32_t(id >> 32)}));
-        return c && (c->settledPass_ == pass_ || c->PoseWatch::node);
+        return c && c->world_ == this && c->PoseWatch::node;
     }
     void DropGoneProxies();
-
-    uint64_t pass_ = 0;   // this step's number, from the context
 
     TriggerWorld* previous_;
     Scene& scene_;

@@ -259,6 +259,27 @@ TEST(Triggers, AVolumeAtRestIsMetWhereverAChangeAboveItOrToItTakesIt) {
     }
 }
 
+TEST(Triggers, AVolumeAtRestWokenWhileAnotherGameIsCurrentIsMetInItsOwnGame) {
+    // Two games in one process: a write to one game's node while the other is current wakes
+    // the volume in the trigger world it rests in, not in the current one.
+    Journal j;
+    Runtime first;
+    GameObject& racer = first.scene.CreateObject("racer");
+    racer.AddComponent<BoxCollider>().SetSize({1, 1, 1});
+    AddRecorder(racer, j, "racer");
+    GameObject& volume = first.scene.CreateObject("volume");
+    volume.transform.SetLocalPosition({10, 0, 0});
+    volume.AddComponent<BoxCollider>().SetSize({1, 1, 1});
+    for (int i = 0; i < 10; ++i) first.scene.Frame(1.0f / 60);
+    Runtime second;   // current now, with colliders of its own
+    for (int i = 0; i < 3; ++i) second.scene.CreateObject("other").AddComponent<BoxCollider>();
+    for (int i = 0; i < 10; ++i) second.scene.Frame(1.0f / 60);
+    volume.transform.SetLocalPosition({0, 0, 0});
+    first.MakeCurrent();
+    for (int i = 0; i < 10; ++i) first.scene.Frame(1.0f / 60);
+    EXPECT_EQ(j.Count("racer.enter:volume"), 1);
+}
+
 TEST(Triggers, VolumesSwitchedOnTogetherAreMetInTheirFirstStep) {
     // A pool switches a batch of coins on in one frame, in no particular order, among volumes
     // that stood there before: every coin on the racer is met in the very next step.
