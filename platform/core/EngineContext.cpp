@@ -21,7 +21,7 @@ EngineContextBoot::EngineContextBoot() {
 EngineContextBoot::~EngineContextBoot() {
     if (--bootCount > 0) return;
     EngineContext& d = EngineContext::ProcessDefault();
-    if (EngineContext::current_ != &d) EngineContext::current_ = &d;
+    EngineContext::current_ = &d;   // torn down as the current one, as it was made
     d.~EngineContext();
 }
 

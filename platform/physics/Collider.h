@@ -3,7 +3,6 @@
 #pragma once
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 
 #include "platform/core/Component.h"
 #include "platform/core/Transform.h"

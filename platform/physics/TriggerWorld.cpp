@@ -61,12 +61,12 @@ void TriggerWorld::Remove(Collider& c) {
     colliders_.pop_back();
 }
 
-// A watch only runs while its collider is in the context's trigger world.
 void TriggerWorld::Rest(Entry& e, Collider& c) {
     c.transform().Watch(c);
     e.resting = true;
 }
 
+// A collider watches only while it is in a world (Remove ends the watch), so its entry is there.
 void TriggerWorld::Woken(PoseWatch& w) {
     Collider& c = static_cast<Collider&>(w);
     c.world_->colliders_[c.worldEntry_].resting = false;
