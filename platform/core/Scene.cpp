@@ -175,6 +175,7 @@ void Scene::DestroyImmediate(GameObject& obj) {
         auto& sib = p->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), &obj.transform), sib.end());
         obj.transform.parent_ = nullptr;
+        ++obj.transform.shapeEdits_;
     }
     // Children first, so no node points at a freed parent.
     for (auto it = order.rbegin(); it != order.rend(); ++it) {

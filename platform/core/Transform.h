@@ -54,15 +54,21 @@ public:
         localPosition_ = p;
     }
     void SetLocalRotation(Quaternion q) {
+        ++shapeEdits_;
         if (watched_) [[unlikely]]
             return SetWatchedRotation(q);
         localRotation_ = q;
     }
     void SetLocalScale(Vector3 s) {
+        ++shapeEdits_;
         if (watched_) [[unlikely]]
             return SetWatchedScale(s);
         localScale_ = s;
     }
+    // Changes with every write of the local rotation or scale and every change of parent: a
+    // value derived from those alone (a box's offsets from the node's position) stands while
+    // this reads the same.
+    uint32_t shapeEdits() const { return shapeEdits_; }
 
     // Starts `w` watching this node's world pose (`w` must not be watching already).
     void Watch(PoseWatch& w);
@@ -119,6 +125,7 @@ private:
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::One();
     uint32_t watched_ = 0;   // watches on this node and its descendants
+    uint32_t shapeEdits_ = 0;
     Transform* parent_ = nullptr;
     PoseWatch* watches_ = nullptr;   // this node's own
     GameObject* owner_;

@@ -40,6 +40,15 @@ inline bool AllTrue(Int4 m) {
     return (w[0] & w[1]) == ~uint64_t(0);
 #endif
 }
+// 16 where every lane of a comparison's result is true, else less: results of several OR
+// together into one test.
+inline unsigned AllTrue16(Int4 m) {
+#if defined(__SSE__)
+    return unsigned(__builtin_ia32_movmskps(Float4(m))) + 1;
+#else
+    return AllTrue(m) ? 16u : 0u;
+#endif
+}
 // The bits where two vectors differ, and whether there are none (a -0 against +0 differs).
 inline Int4 BitDiff(Float4 a, Float4 b) { return Int4(a) ^ Int4(b); }
 inline bool NoBits(Int4 d) {

@@ -10,6 +10,11 @@ namespace swell {
 
 Vector3 Collider::WorldCenter() const { return transform().TransformPoint(center_); }
 
+void Collider::Disturb() {
+    if (PoseWatch::node) Transform::Unwatch(*this), changed(*this);
+    if (worldEntry_ != ~0u) TriggerWorld::VolumeChanged(*this);
+}
+
 void Collider::OnEnable() {
     if (auto* w = TriggerWorld::Current()) w->Add(*this);
 }

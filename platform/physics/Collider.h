@@ -55,10 +55,9 @@ protected:
     bool isTrigger_ = true;
     Vector3 center_;
     bool sphere_ = false;
-    // A change to the volume wakes it, if it is at rest in a trigger world.
-    void Disturb() {
-        if (PoseWatch::node) Transform::Unwatch(*this), changed(*this);
-    }
+    // A change to the volume wakes it, if it is at rest in a trigger world, and makes the
+    // world read it again.
+    void Disturb();
 
 private:
     friend class TriggerWorld;
@@ -96,6 +95,12 @@ private:
     float radius_ = 0.5f;
 };
 
+// A box's centre and half extents on a node of scale `s`, as the bounds below use them.
+inline void BoxOffsets(Float4 s, const Vector3& center, const Vector3& size, Float4& centre, Float4& half) {
+    centre = Load3Within(center) * s;
+    half = Abs4(Load3(size) * s) * 0.5f;
+}
+
 // Bounds of a box on an unrotated node whose ancestors only translate (a root among them):
 // the common cases, cheaper than any check. The centre is the positions up the chain added in
 // TransformPoint's order (a unit scale and a skipped rotation change no bit), so the bounds
@@ -104,12 +109,12 @@ private:
 inline bool TranslatedBoxBounds(const Transform& t, const Vector3& center, const Vector3& size, Float4& min, Float4& max) {
     // The rotation follows the position, more of the node the scale, more of the collider
     // its centre.
-    const Float4 s = Load3Within(t.localScale());
-    Float4 c = Load3Within(t.localPosition()) + Load3Within(center) * s;
+    Float4 offset, e;
+    BoxOffsets(Load3Within(t.localScale()), center, size, offset, e);
+    Float4 c = Load3Within(t.localPosition()) + offset;
     const Transform* p = t.parent();
     for (; p && p->OnlyTranslates(); p = p->parent()) c = Load3Within(p->localPosition()) + c;
     if (p) return false;
-    const Float4 e = Abs4(Load3(size) * s) * 0.5f;
     min = c - e;
     max = c + e;
     return true;

@@ -24,7 +24,7 @@ TriggerWorld::TriggerWorld(Scene& scene) : previous_(EngineContext::Current().tr
 }
 
 TriggerWorld::~TriggerWorld() {
-    for (Entry& e : colliders_) Transform::Unwatch(*e.collider);
+    for (Entry& e : colliders_) Transform::Unwatch(*e.collider), e.collider->worldEntry_ = ~0u;
     scene_.RemoveSystem(this);
     if (EngineContext::Current().triggers == this) EngineContext::Current().triggers = previous_;
 }
@@ -33,7 +33,10 @@ void TriggerWorld::Add(Collider& c) {
     if (c.worldEntry_ < colliders_.size() && colliders_[c.worldEntry_].collider == &c) return;
     c.worldEntry_ = uint32_t(colliders_.size());
     const Bounds b = c.WorldBounds();
-    proxies_.push_back({Load3(b.min), Load3(b.max), uint32_t(colliders_.size()), false, false, c.isTrigger_, c.IsSphere()});
+    Proxy& p = proxies_.emplace_back();
+    p.SetVolume(Load3(b.min), Load3(b.max), c.isTrigger_);
+    p.entry = uint32_t(colliders_.size());
+    p.sphere = c.IsSphere();
     Entry e{};
     e.collider = &c;
     e.id = c.GetInstanceId();
@@ -110,10 +113,17 @@ void TriggerWorld::TestPair(const Proxy& a, const Proxy& b) {
     meetings_.push_back(m);
 }
 
-[[gnu::always_inline]] inline void TriggerWorld::NowBounds(const Entry& e, const Collider& c, Float4& min, Float4& max) {
+void TriggerWorld::ReadVolume(Entry& e, Float4& min, Float4& max) {
+    const Collider& c = *e.collider;
     const Transform& t = *e.node;
-    if (!c.sphere_ && !t.parent() && t.Unrotated()) {
-        TranslatedBoxBounds(t, c.center_, static_cast<const BoxCollider&>(c).size(), min, max);   // a root: always true
+    e.boxOnRoot = !c.sphere_ && !t.parent() && t.Unrotated();
+    if (e.boxOnRoot) {
+        // TranslatedBoxBounds for a root, in parts the next steps keep.
+        BoxOffsets(Load3Within(t.localScale()), c.center_, static_cast<const BoxCollider&>(c).size(), e.centre, e.half);
+        e.shape = t.shapeEdits();
+        const Float4 centre = Load3Within(t.localPosition()) + e.centre;
+        min = centre - e.half;
+        max = centre + e.half;
         return;
     }
     const Bounds b = c.WorldBounds();
@@ -130,18 +140,26 @@ void TriggerWorld::Step() {
     for (size_t k = 0; k < count; ++k) {
         Entry& e = entries[k];
         if (e.resting) continue;   // its proxy says settled, and nothing changed since
-        Collider& c = *e.collider;
+        const Transform& t = *e.node;
         Float4 nowMin, nowMax;
-        NowBounds(e, c, nowMin, nowMax);
+        bool trigger = e.wasTrigger;
+        if (e.boxOnRoot && t.shapeEdits() == e.shape) [[likely]] {
+            const Float4 centre = Load3Within(t.localPosition()) + e.centre;
+            nowMin = centre - e.half;
+            nowMax = centre + e.half;
+        } else {
+            ReadVolume(e, nowMin, nowMax);
+            trigger = e.collider->isTrigger_;
+        }
         const bool same = e.hasLast && NoBits(BitDiff(e.toMin, nowMin) | BitDiff(e.toMax, nowMax));
         Proxy& p = proxies_[e.proxy];
-        const bool trigger = c.isTrigger_;
         if (same && !e.moved) {
             // Still since before the last step: its path and swept volume stand, and so they
             // do until its node, the chain or its volume changes.
             p.settled = e.wasTrigger == trigger;
-            if (p.settled) Rest(e, c);
-            p.trigger = e.wasTrigger = trigger;
+            if (p.settled) Rest(e, *e.collider);
+            else p.SetVolume(p.min, p.max, trigger);
+            e.wasTrigger = trigger;
             continue;
         }
         // The path from where it stood at the last step (a new one stands where it is).
@@ -149,18 +167,14 @@ void TriggerWorld::Step() {
         if (e.hasLast) e.fromMin = e.toMin, e.fromMax = e.toMax;
         else e.fromMin = nowMin, e.fromMax = nowMax;
         e.toMin = nowMin, e.toMax = nowMax;
-        if (moved) {
-            p.min = Min4(e.fromMin, nowMin);
-            p.max = Max4(e.fromMax, nowMax);
-        } else {
-            p.min = nowMin, p.max = nowMax;
-        }
+        if (moved) p.SetVolume(Min4(e.fromMin, nowMin), Max4(e.fromMax, nowMax), trigger);
+        else p.SetVolume(nowMin, nowMax, trigger);
         // Stopped in this step: its path is where it stands, as at rest.
         p.settled = e.hasLast && !moved && e.wasTrigger == trigger;
-        if (p.settled) Rest(e, c);
+        if (p.settled) Rest(e, *e.collider);
         e.hasLast = true;
         e.moved = p.moved = moved;
-        p.trigger = e.wasTrigger = trigger;
+        e.wasTrigger = trigger;
     }
     // Kept in last step's order: insertion sort is near linear and allocation free.
     const size_t n = proxies_.size();
@@ -179,11 +193,9 @@ void TriggerWorld::Step() {
     unsettled_[n] = uint32_t(n);
     meetings_.clear();
     // The whole test is one branch, rarely taken: most neighbours along x are in other lanes
-    // or at other heights. The three axes are compared at once.
-    // A number, not a bool, so two of them combine without a branch.
-    auto candidate = [](const Proxy& a, const Proxy& b) -> unsigned {
-        return unsigned(a.trigger | b.trigger) & unsigned(AllTrue((a.min <= b.max) & (b.min <= a.max)));
-    };
+    // or at other heights. The three axes and the trigger flags are compared at once.
+    // 16 or less, so that several combine without a branch.
+    auto candidate = [](const Proxy& a, const Proxy& b) -> unsigned { return AllTrue16((a.min <= b.max) & (b.min <= a.max)); };
     // From the back, so the skip list past `i` is ready when `i` needs it (the meetings are
     // sorted below: the order they are found in does not matter).
     uint32_t after = uint32_t(n);   // unsettled_[i + 1], kept out of memory
@@ -196,23 +208,22 @@ void TriggerWorld::Step() {
             // A still one only needs the others that are not (two still ones: the merge below
             // keeps their state), and those are few: it jumps from one to the next.
             for (size_t j = after; j < n && proxies_[j].min[0] <= reach; j = unsettled_[j + 1])
-                if (candidate(a, proxies_[j])) TestPair(a, proxies_[j]);
-        } else if (i + 2 < n) {
-            // Most have at most two neighbours in reach: those two are tested as one branch,
-            // without asking whether they are in reach (the test covers x). A branch per
-            // neighbour, or a loop that stops at the first out of reach, is taken one way and
-            // the other at random, and its mispredictions cost more than the tests.
-            const Proxy& b1 = proxies_[i + 1];
-            const Proxy& b2 = proxies_[i + 2];
-            if (candidate(a, b1) | candidate(a, b2)) {
-                if (candidate(a, b1)) TestPair(a, b1);
-                if (candidate(a, b2)) TestPair(a, b2);
-            }
-            for (size_t j = i + 3; j < n && proxies_[j].min[0] <= reach; ++j)
-                if (candidate(a, proxies_[j])) TestPair(a, proxies_[j]);
+                if (candidate(a, proxies_[j]) & 16) TestPair(a, proxies_[j]);
+        } else if (i + 4 < n) {
+            // Nearly all have at most three neighbours in reach: the next four are tested as
+            // one branch, without asking whether they are in reach (the test covers x). A
+            // branch per neighbour, or a loop that stops at the first out of reach, is taken
+            // one way and the other at random, and its mispredictions cost more than the tests.
+            const Proxy* b = &proxies_[i + 1];
+            if ((candidate(a, b[0]) | candidate(a, b[1]) | candidate(a, b[2]) | candidate(a, b[3])) & 16) [[unlikely]]
+                for (int k = 0; k < 4; ++k)
+                    if (candidate(a, b[k]) & 16) TestPair(a, b[k]);
+            if (b[3].min[0] <= reach) [[unlikely]]
+                for (size_t j = i + 5; j < n && proxies_[j].min[0] <= reach; ++j)
+                    if (candidate(a, proxies_[j]) & 16) TestPair(a, proxies_[j]);
         } else {
             for (size_t j = i + 1; j < n && proxies_[j].min[0] <= reach; ++j)
-                if (candidate(a, proxies_[j])) TestPair(a, proxies_[j]);
+                if (candidate(a, proxies_[j]) & 16) TestPair(a, proxies_[j]);
         }
         after = here;
     }

@@ -31,6 +31,8 @@ public:
 
     void Add(Collider& c);
     void Remove(Collider& c);
+    // Its volume or trigger flag changed: the next step reads them again.
+    static void VolumeChanged(Collider& c) { c.world_->colliders_[c.worldEntry_].boxOnRoot = false; }
     void PhysicsStep() override { Step(); }
     void Step();
     size_t ColliderCount() const { return colliders_.size(); }
@@ -38,29 +40,43 @@ public:
 private:
     struct Entry {
         Float4 fromMin, fromMax, toMin, toMax;   // this step's path (lane 3 zero)
-        Collider* collider;
-        uint64_t id;
+        // A box on an unrotated root node: its centre and half extents as offsets from the
+        // node's position, valid while `boxOnRoot` and the node's shape edits read `shape`.
+        // The step then reads nothing of the collider.
+        Float4 centre, half;
         const Transform* node;   // its object's node (one per object): read first in the step
+        uint32_t shape;
         uint32_t proxy;    // its place in proxies_
+        bool boxOnRoot;
         bool hasLast;      // took part in the last step (`to` holds where it stood)
         bool wasTrigger;
         bool moved;        // this step's, as in Proxy
         bool resting;      // its collider watches its node: nothing to do until that ends
+        Collider* collider;
+        uint64_t id;
     };
-    // This step's bounds into `min` and `max`.
-    static inline void NowBounds(const Entry& e, const Collider& c, Float4& min, Float4& max);
+    // This step's bounds into `min` and `max`, and what the next step can keep of them.
+    static void ReadVolume(Entry& e, Float4& min, Float4& max);
     static void Woken(PoseWatch& w);
     static void Rest(Entry& e, Collider& c);
     // What the sort moves and the sweep reads, kept small and in one array: the volume a
     // collider's path covers in this step, and what the pair tests need before its entry.
     // A settled collider's proxy is not rewritten: its volume stands from the step it stopped.
     struct Proxy {
-        Float4 min, max;   // the swept volume (lane 3 zero)
+        // The swept volume. Lane 3 holds the trigger flag, so that the test of two volumes
+        // also asks whether either is a trigger: -1 in `min` and 0 in `max` for a trigger, 0
+        // and -1 for a solid one, and (a.min <= b.max) & (b.min <= a.max) holds in lane 3
+        // unless neither is.
+        Float4 min, max;
         uint32_t entry;    // kGone: its collider left (the next step drops it)
         bool moved;
         bool settled;   // took part in the last step and nothing changed: its pairs stand
-        bool trigger;
         bool sphere;
+        void SetVolume(Float4 lo, Float4 hi, bool trigger) {
+            lo[3] = trigger ? -1.0f : 0.0f;
+            hi[3] = trigger ? 0.0f : -1.0f;
+            min = lo, max = hi;
+        }
     };
     static constexpr uint32_t kGone = ~0u;
     struct Pair {

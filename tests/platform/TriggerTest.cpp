@@ -280,6 +280,39 @@ TEST(Triggers, AVolumeAtRestWokenWhileAnotherGameIsCurrentIsMetInItsOwnGame) {
     EXPECT_EQ(j.Count("racer.enter:volume"), 1);
 }
 
+TEST(Triggers, AMovingBoxIsMetByItsNewShapeFromTheStepAfterAChange) {
+    // A box on a root node that keeps moving is stepped from what it read of its shape: every
+    // change to that shape, on the node or on the collider, must be read again.
+    enum Change { kSize, kCentre, kScale, kTurn, kParent, kMadeATrigger };
+    for (Change change : {kSize, kCentre, kScale, kTurn, kParent, kMadeATrigger}) {
+        Journal j;
+        Runtime rt;
+        GameObject& racer = rt.scene.CreateObject("racer");
+        auto& box = racer.AddComponent<BoxCollider>();
+        box.SetSize(change == kTurn ? Vector3{1, 1, 25} : Vector3{1, 1, 1});
+        box.SetTrigger(change != kMadeATrigger);
+        racer.AddComponent<Mover>().speed = 1;   // creeping: far from the volume all along
+        AddRecorder(racer, j, "racer");
+        GameObject& holder = rt.scene.CreateObject("holder");
+        holder.transform.SetLocalPosition({10, 0, 0});
+        GameObject& volume = rt.scene.CreateObject("volume");
+        volume.transform.SetLocalPosition({change == kMadeATrigger ? 0.0f : 10.0f, 0, 0});   // on it, but neither is a trigger
+        volume.AddComponent<BoxCollider>().SetTrigger(false);
+        for (int i = 0; i < 10; ++i) rt.scene.Frame(1.0f / 60);
+        ASSERT_EQ(j.Count("racer.enter:volume"), 0) << change;
+        switch (change) {
+            case kSize: box.SetSize({30, 1, 1}); break;
+            case kCentre: box.SetCenter({10, 0, 0}); break;
+            case kScale: racer.transform.SetLocalScale({30, 1, 1}); break;
+            case kTurn: racer.transform.SetLocalRotation(Quaternion::Euler(0, 90, 0)); break;
+            case kParent: racer.transform.SetParent(&holder.transform, false); break;
+            case kMadeATrigger: box.SetTrigger(true); break;
+        }
+        rt.scene.Frame(Time::kFixedStep);
+        EXPECT_EQ(j.Count("racer.enter:volume"), 1) << change;
+    }
+}
+
 TEST(Triggers, VolumesSwitchedOnTogetherAreMetInTheirFirstStep) {
     // A pool switches a batch of coins on in one frame, in no particular order, among volumes
     // that stood there before: every coin on the racer is met in the very next step.
