@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace swell {
 namespace {
@@ -68,30 +69,37 @@ void AddBelow(const Quadratic& q, double s, double e, double& first, double& las
     }
 }
 
-// Narrows [lo, hi] to where p + q·t <= 0.
-bool Keep(float p, float q, float& lo, float& hi) {
-    if (q == 0) return p <= 0;
-    const float t = -p / q;
-    if (q > 0) hi = std::min(hi, t);
-    else lo = std::max(lo, t);
-    return lo <= hi;
+BoxPath BoundsOf(const VolumePath& p) {
+    return {Load3(p.from.min), Load3(p.from.max), Load3(p.to.min), Load3(p.to.max)};
 }
 
-// The interval where the two bounds overlap: exact, as every side moves linearly.
-bool BoundsMeet(const VolumePath& a, const VolumePath& b, float& lo, float& hi) {
-    lo = 0;
-    hi = 1;
-    for (int k = 0; k < 3; ++k) {
-        const float a0min = Axis(a.from.min, k), a1min = Axis(a.to.min, k);
-        const float a0max = Axis(a.from.max, k), a1max = Axis(a.to.max, k);
-        const float b0min = Axis(b.from.min, k), b1min = Axis(b.to.min, k);
-        const float b0max = Axis(b.from.max, k), b1max = Axis(b.to.max, k);
-        if (!Keep(a0min - b0max, (a1min - a0min) - (b1max - b0max), lo, hi)) return false;
-        if (!Keep(b0min - a0max, (b1min - b0min) - (a1max - a0max), lo, hi)) return false;
-    }
+// Per axis, where p + q·t <= 0: below t = -p/q where q > 0, above it where q < 0, everywhere
+// or nowhere where q is 0 (as in lane 3, 0 + 0·t). Lane by lane, without a branch: the signs
+// of q are as often one as the other.
+void Narrow(Float4 p, Float4 q, Float4& lo, Float4& hi, Int4& never) {
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    const Float4 t = -p / q;
+    hi = Min4(hi, q > 0 ? t : Float4{kInf, kInf, kInf, kInf});
+    lo = Max4(lo, q < 0 ? t : Float4{-kInf, -kInf, -kInf, -kInf});
+    never |= (q == 0) & (p > 0);
+}
+
+}  // namespace
+
+// Each side of the bounds moves linearly, so the interval where they overlap is exact.
+bool BoxesMeet(const BoxPath& a, const BoxPath& b, float& enterT, float& exitT) {
+    Float4 lo{0, 0, 0, 0}, hi{1, 1, 1, 1};
+    Int4 never{};
+    Narrow(a.fromMin - b.fromMax, (a.toMin - a.fromMin) - (b.toMax - b.fromMax), lo, hi, never);
+    Narrow(b.fromMin - a.fromMax, (b.toMin - b.fromMin) - (a.toMax - a.fromMax), lo, hi, never);
+    const float first = std::max(std::max(lo[0], lo[1]), lo[2]), last = std::min(std::min(hi[0], hi[1]), hi[2]);
+    if (!NoBits(never) || first > last) return false;
+    enterT = first;
+    exitT = last;
     return true;
 }
 
+namespace {
 }  // namespace
 
 bool VolumesOverlap(const Bounds& a, bool aSphere, const Bounds& b, bool bSphere) {
@@ -113,7 +121,7 @@ bool VolumesOverlap(const Bounds& a, bool aSphere, const Bounds& b, bool bSphere
 
 bool VolumesMeet(const VolumePath& a, const VolumePath& b, float& enterT, float& exitT) {
     float lo, hi;
-    if (!BoundsMeet(a, b, lo, hi)) return false;
+    if (!BoxesMeet(BoundsOf(a), BoundsOf(b), lo, hi)) return false;
     if (!a.sphere && !b.sphere) {
         enterT = lo;
         exitT = hi;

@@ -11,6 +11,11 @@ struct VolumePath {
     bool sphere = false;
 };
 
+// The bounds' part of a path, four floats to a corner (lane 3 zero).
+struct BoxPath {
+    Float4 fromMin, fromMax, toMin, toMax;
+};
+
 // The precise overlap test of two volumes standing still (touching counts).
 bool VolumesOverlap(const Bounds& a, bool aSphere, const Bounds& b, bool bSphere);
 
@@ -18,5 +23,8 @@ bool VolumesOverlap(const Bounds& a, bool aSphere, const Bounds& b, bool bSphere
 // of overlap (0..1). The moments where they touch are one interval: the distance between two
 // convex volumes moving linearly is convex in t.
 bool VolumesMeet(const VolumePath& a, const VolumePath& b, float& enterT, float& exitT);
+
+// The same for two boxes, and for any two volumes the interval where their bounds overlap.
+bool BoxesMeet(const BoxPath& a, const BoxPath& b, float& enterT, float& exitT);
 
 }  // namespace swell

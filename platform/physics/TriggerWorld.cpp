@@ -95,12 +95,19 @@ void TriggerWorld::TestPair(const Proxy& a, const Proxy& b) {
     const Entry& eb = colliders_[b.entry];
     if (ea.node == eb.node) return;   // the same object
     Meeting m{};
-    const Bounds aTo{Store3(ea.toMin), Store3(ea.toMax)}, bTo{Store3(eb.toMin), Store3(eb.toMax)};
-    m.atEnd = VolumesOverlap(aTo, a.sphere, bTo, b.sphere);
+    const BoxPath &pa = ea.path, &pb = eb.path;
+    const bool boxes = !a.sphere && !b.sphere;
+    const Bounds aTo{Store3(pa.toMin), Store3(pa.toMax)}, bTo{Store3(pb.toMin), Store3(pb.toMax)};
+    m.atEnd = boxes ? AllTrue((pa.toMin <= pb.toMax) & (pb.toMin <= pa.toMax)) : VolumesOverlap(aTo, a.sphere, bTo, b.sphere);
     if (a.moved || b.moved) {
-        const VolumePath pa{{Store3(ea.fromMin), Store3(ea.fromMax)}, aTo, a.sphere};
-        const VolumePath pb{{Store3(eb.fromMin), Store3(eb.fromMax)}, bTo, b.sphere};
-        const bool met = VolumesMeet(pa, pb, m.enterT, m.exitT);
+        bool met;
+        if (boxes) {
+            met = BoxesMeet(pa, pb, m.enterT, m.exitT);
+        } else {
+            const VolumePath va{{Store3(pa.fromMin), Store3(pa.fromMax)}, aTo, a.sphere};
+            const VolumePath vb{{Store3(pb.fromMin), Store3(pb.fromMax)}, bTo, b.sphere};
+            met = VolumesMeet(va, vb, m.enterT, m.exitT);
+        }
         if (!met && !m.atEnd) return;
         if (!met) m.enterT = m.exitT = 1;   // touching only at the end, lost in rounding
     } else {
@@ -151,7 +158,7 @@ void TriggerWorld::Step() {
             ReadVolume(e, nowMin, nowMax);
             trigger = e.collider->isTrigger_;
         }
-        const bool same = e.hasLast && NoBits(BitDiff(e.toMin, nowMin) | BitDiff(e.toMax, nowMax));
+        const bool same = e.hasLast && NoBits(BitDiff(e.path.toMin, nowMin) | BitDiff(e.path.toMax, nowMax));
         Proxy& p = proxies_[e.proxy];
         if (same && !e.moved) {
             // Still since before the last step: its path and swept volume stand, and so they
@@ -164,10 +171,11 @@ void TriggerWorld::Step() {
         }
         // The path from where it stood at the last step (a new one stands where it is).
         const bool moved = !same && e.hasLast;
-        if (e.hasLast) e.fromMin = e.toMin, e.fromMax = e.toMax;
-        else e.fromMin = nowMin, e.fromMax = nowMax;
-        e.toMin = nowMin, e.toMax = nowMax;
-        if (moved) p.SetVolume(Min4(e.fromMin, nowMin), Max4(e.fromMax, nowMax), trigger);
+        BoxPath& path = e.path;
+        if (e.hasLast) path.fromMin = path.toMin, path.fromMax = path.toMax;
+        else path.fromMin = nowMin, path.fromMax = nowMax;
+        path.toMin = nowMin, path.toMax = nowMax;
+        if (moved) p.SetVolume(Min4(path.fromMin, nowMin), Max4(path.fromMax, nowMax), trigger);
         else p.SetVolume(nowMin, nowMax, trigger);
         // Stopped in this step: its path is where it stands, as at rest.
         p.settled = e.hasLast && !moved && e.wasTrigger == trigger;

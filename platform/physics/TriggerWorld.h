@@ -20,6 +20,7 @@
 
 #include "platform/core/Scene.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/SweptVolume.h"
 
 namespace swell {
 
@@ -39,7 +40,7 @@ public:
 
 private:
     struct Entry {
-        Float4 fromMin, fromMax, toMin, toMax;   // this step's path (lane 3 zero)
+        BoxPath path;   // this step's path of its bounds
         // A box on an unrotated root node: its centre and half extents as offsets from the
         // node's position, valid while `boxOnRoot` and the node's shape edits read `shape`.
         // The step then reads nothing of the collider.
