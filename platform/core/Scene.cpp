@@ -338,6 +338,9 @@ void Scene::Walk(int kind, size_t limit, Call call) {
     // yet, and packing the slots changes the version.
     for (; e != end; ++e) {
         const size_t slot = e->slot;
+        // Each call's first read is its component's table: asked for a few calls ahead, it is
+        // there when the call comes (a prefetch of memory freed meanwhile reads nothing).
+        if (end - e > 8) __builtin_prefetch(e[8].component);
         call(e->component);
         if (current != version) return WalkBits(kind, limit, slot + 1, call);
     }
