@@ -120,7 +120,7 @@ void TriggerWorld::TestPair(const Proxy& a, const Proxy& b) {
     meetings_.push_back(m);
 }
 
-void TriggerWorld::ReadVolume(Entry& e, Float4& min, Float4& max) {
+TriggerWorld::Volume TriggerWorld::ReadVolume(Entry& e) {
     const Collider& c = *e.collider;
     const Transform& t = *e.node;
     e.boxOnRoot = !c.sphere_ && !t.parent() && t.Unrotated();
@@ -129,13 +129,10 @@ void TriggerWorld::ReadVolume(Entry& e, Float4& min, Float4& max) {
         BoxOffsets(Load3Within(t.localScale()), c.center_, static_cast<const BoxCollider&>(c).size(), e.centre, e.half);
         e.shape = t.shapeEdits();
         const Float4 centre = Load3Within(t.localPosition()) + e.centre;
-        min = centre - e.half;
-        max = centre + e.half;
-        return;
+        return {centre - e.half, centre + e.half};
     }
     const Bounds b = c.WorldBounds();
-    min = Load3(b.min);
-    max = Load3(b.max);
+    return {Load3(b.min), Load3(b.max)};
 }
 
 void TriggerWorld::Step() {
@@ -155,7 +152,8 @@ void TriggerWorld::Step() {
             nowMin = centre - e.half;
             nowMax = centre + e.half;
         } else {
-            ReadVolume(e, nowMin, nowMax);
+            const Volume v = ReadVolume(e);
+            nowMin = v.min, nowMax = v.max;
             trigger = e.collider->isTrigger_;
         }
         const bool same = e.hasLast && NoBits(BitDiff(e.path.toMin, nowMin) | BitDiff(e.path.toMax, nowMax));

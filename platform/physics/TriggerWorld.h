@@ -57,7 +57,8 @@ private:
         uint64_t id;
     };
     // This step's bounds into `min` and `max`, and what the next step can keep of them.
-    static void ReadVolume(Entry& e, Float4& min, Float4& max);
+    struct Volume { Float4 min, max; };
+    static Volume ReadVolume(Entry& e);
     static void Woken(PoseWatch& w);
     static void Rest(Entry& e, Collider& c);
     // What the sort moves and the sweep reads, kept small and in one array: the volume a
@@ -74,9 +75,11 @@ private:
         bool settled;   // took part in the last step and nothing changed: its pairs stand
         bool sphere;
         void SetVolume(Float4 lo, Float4 hi, bool trigger) {
-            lo[3] = trigger ? -1.0f : 0.0f;
-            hi[3] = trigger ? 0.0f : -1.0f;
-            min = lo, max = hi;
+            static constexpr int32_t kMinusOne = int32_t(0xBF800000u);   // -1.0f
+            static constexpr Int4 kXyz{-1, -1, -1, 0};
+            static constexpr Int4 kFlag[2][2] = {{{0, 0, 0, 0}, {0, 0, 0, kMinusOne}}, {{0, 0, 0, kMinusOne}, {0, 0, 0, 0}}};
+            min = Float4((Int4(lo) & kXyz) | kFlag[trigger][0]);
+            max = Float4((Int4(hi) & kXyz) | kFlag[trigger][1]);
         }
     };
     static constexpr uint32_t kGone = ~0u;
