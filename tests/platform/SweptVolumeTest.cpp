@@ -43,3 +43,30 @@ TEST(SweptVolumes, ASphereMeetsWhereItsSurfaceDoes) {
         }
     }
 }
+
+// Two boxes meet only while they overlap on every axis at once: a pair that moves side by side
+// with a gap on one axis never meets, though the volumes they sweep overlap on all three.
+TEST(SweptVolumes, TwoBoxesMeetOnlyWhileEveryAxisOverlaps) {
+    struct Case {
+        const char* what;
+        VolumePath a, b;
+        bool meets;
+        float enter, exit;
+    };
+    auto box = [](Vector3 c) { return Bounds{c - Vector3{0.5f, 0.5f, 0.5f}, c + Vector3{0.5f, 0.5f, 0.5f}}; };
+    const Case cases[] = {
+        {"through a still box", {box({-4.5f, 0, 0}), box({4.5f, 0, 0})}, {box({}), box({})}, true, 3.5f / 9, 5.5f / 9},
+        {"side by side with a gap", {box({0, 0, 0}), box({4, 3, 0})}, {box({0, 1.5f, 0}), box({4, 4.5f, 0})}, false, 0, 0},
+        {"overtaking in the same lane", {box({0, 0, 0}), box({8, 0, 0})}, {box({3, 0, 0}), box({6, 0, 0})}, true, 0.4f, 0.8f},
+    };
+    for (const Case& c : cases) {
+        for (bool swapped : {false, true}) {
+            float enter = -1, exit = -1;
+            const bool met = swapped ? VolumesMeet(c.b, c.a, enter, exit) : VolumesMeet(c.a, c.b, enter, exit);
+            ASSERT_EQ(met, c.meets) << c.what << (swapped ? ", swapped" : "");
+            if (!met) continue;
+            EXPECT_NEAR(enter, c.enter, 1e-5f) << c.what;
+            EXPECT_NEAR(exit, c.exit, 1e-5f) << c.what;
+        }
+    }
+}
