@@ -99,9 +99,6 @@ bool BoxesMeet(const BoxPath& a, const BoxPath& b, float& enterT, float& exitT) 
     return true;
 }
 
-namespace {
-}  // namespace
-
 bool VolumesOverlap(const Bounds& a, bool aSphere, const Bounds& b, bool bSphere) {
     if (!a.Overlaps(b)) return false;
     if (!aSphere && !bSphere) return true;

@@ -56,7 +56,7 @@ private:
         Collider* collider;
         uint64_t id;
     };
-    // This step's bounds into `min` and `max`, and what the next step can keep of them.
+    // This step's bounds, read the long way, and what the next steps can keep of them.
     struct Volume { Float4 min, max; };
     static Volume ReadVolume(Entry& e);
     static void Woken(PoseWatch& w);
