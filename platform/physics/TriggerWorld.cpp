@@ -120,6 +120,11 @@ void TriggerWorld::TestPair(const Proxy& a, const Proxy& b) {
     meetings_.push_back(m);
 }
 
+inline TriggerWorld::Volume TriggerWorld::BoxOnRoot(const Entry& e, const Transform& t) {
+    const Float4 centre = Load3Within(t.localPosition()) + e.centre;
+    return {centre - e.half, centre + e.half};
+}
+
 TriggerWorld::Volume TriggerWorld::ReadVolume(Entry& e) {
     const Collider& c = *e.collider;
     const Transform& t = *e.node;
@@ -128,8 +133,7 @@ TriggerWorld::Volume TriggerWorld::ReadVolume(Entry& e) {
         // TranslatedBoxBounds for a root, in parts the next steps keep.
         BoxOffsets(Load3Within(t.localScale()), c.center_, static_cast<const BoxCollider&>(c).size(), e.centre, e.half);
         e.shape = t.shapeEdits();
-        const Float4 centre = Load3Within(t.localPosition()) + e.centre;
-        return {centre - e.half, centre + e.half};
+        return BoxOnRoot(e, t);
     }
     const Bounds b = c.WorldBounds();
     return {Load3(b.min), Load3(b.max)};
@@ -148,9 +152,8 @@ void TriggerWorld::Step() {
         Float4 nowMin, nowMax;
         bool trigger = e.wasTrigger;
         if (e.boxOnRoot && t.shapeEdits() == e.shape) [[likely]] {
-            const Float4 centre = Load3Within(t.localPosition()) + e.centre;
-            nowMin = centre - e.half;
-            nowMax = centre + e.half;
+            const Volume v = BoxOnRoot(e, t);
+            nowMin = v.min, nowMax = v.max;
         } else {
             const Volume v = ReadVolume(e);
             nowMin = v.min, nowMax = v.max;

@@ -59,6 +59,8 @@ private:
     // This step's bounds, read the long way, and what the next steps can keep of them.
     struct Volume { Float4 min, max; };
     static Volume ReadVolume(Entry& e);
+    // Its bounds from the offsets it keeps (`boxOnRoot`).
+    static inline Volume BoxOnRoot(const Entry& e, const Transform& t);
     static void Woken(PoseWatch& w);
     static void Rest(Entry& e, Collider& c);
     // What the sort moves and the sweep reads, kept small and in one array: the volume a
